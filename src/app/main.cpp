@@ -1,0 +1,21 @@
+// brightbell: the game. See README.md for the command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bb::RunOptions options;
+    std::string error = bb::parseCommandLine(args, options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "brightbell: %s\n%s", error.c_str(), bb::usageText().c_str());
+        return bb::kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(bb::usageText().c_str(), stdout);
+        return bb::kExitOk;
+    }
+    return bb::runGame(options);
+}

@@ -1,0 +1,368 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/demo_blinker.h"
+#include "app/game_registry.h"
+#include "core/keys.h"
+#include "platform/automation.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "platform/trace.h"
+
+namespace bb {
+
+// ---- command line ------------------------------------------------------------------
+std::string usageText() {
+    return "usage: brightbell [options]\n"
+           "  --headless          run without a window (offscreen drawing, no sound device)\n"
+           "  --data-dir DIR      where settings.db and brightbell.log live\n"
+           "                      (default $XDG_DATA_HOME/brightbell)\n"
+           "  --scene NAME        first scene (default the start-up scene)\n"
+           "  --dt SECONDS        fixed frame time (default 1/60 in headless runs)\n"
+           "  --seed N            seed of every random draw\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of unscaled time\n"
+           "  --script FILE       input script of timed actions (see docs/automation.md)\n"
+           "  --trace FILE        write a JSON-lines trace of the run\n"
+           "  --help              this text\n";
+}
+
+namespace {
+
+bool parseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseInt(const std::string& s, int64_t& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> std::string {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            out = args[++i];
+            return {};
+        };
+        std::string v, e;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--data-dir") { if (!(e = value(o.dataDir)).empty()) return e; }
+        else if (a == "--scene") { if (!(e = value(o.scene)).empty()) return e; }
+        else if (a == "--script") { if (!(e = value(o.script)).empty()) return e; }
+        else if (a == "--trace") { if (!(e = value(o.trace)).empty()) return e; }
+        else if (a == "--dt") {
+            if (!(e = value(v)).empty()) return e;
+            if (!parseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) return "--dt needs seconds above 0 and at most 1, got \"" + v + "\"";
+        } else if (a == "--seed") {
+            if (!(e = value(v)).empty()) return e;
+            int64_t n;
+            if (!parseInt(v, n) || n < 0) return "--seed needs a whole number of 0 or more, got \"" + v + "\"";
+            o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--frames") {
+            if (!(e = value(v)).empty()) return e;
+            if (!parseInt(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more, got \"" + v + "\"";
+        } else if (a == "--seconds") {
+            if (!(e = value(v)).empty()) return e;
+            if (!parseDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs seconds of 0 or more, got \"" + v + "\"";
+        } else {
+            return "unknown option \"" + a + "\"";
+        }
+    }
+    return {};
+}
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/brightbell";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/brightbell";
+    return "brightbell-data";
+}
+
+// ---- input script -------------------------------------------------------------------
+std::string parseInputScript(const std::string& text, const std::string& label, std::vector<ScriptAction>& out) {
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    auto fault = [&](const std::string& why) { return "script " + label + ":" + std::to_string(n) + ": " + why; };
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t hash = line.find('#');
+        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+        std::istringstream ls(body);
+        std::string ts;
+        if (!(ls >> ts)) continue;  // blank or comment
+        ScriptAction a;
+        a.line = n;
+        if (!parseDouble(ts, a.t) || a.t < 0) return fault("expected a time in seconds first, got \"" + ts + "\"");
+        if (!(ls >> a.verb)) return fault("expected an action after the time");
+        if (a.verb == "set-text") {
+            std::string key;
+            if (!(ls >> key)) return fault("set-text needs KEY TEXT");
+            std::string rest;
+            std::getline(ls, rest);
+            size_t first = rest.find_first_not_of(" \t");
+            rest = first == std::string::npos ? "" : rest.substr(first);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+            a.args = {key, rest};
+            out.push_back(a);
+            continue;
+        }
+        std::string w;
+        while (ls >> w) a.args.push_back(w);
+        auto need = [&](size_t k, const char* form) -> std::string {
+            if (a.args.size() != k) return fault(a.verb + " takes " + form);
+            return {};
+        };
+        std::string e;
+        double d;
+        int64_t i;
+        if (a.verb == "key") e = need(1, "K");
+        else if (a.verb == "hold-key" || a.verb == "button") {
+            e = need(2, a.verb == "key" ? "K SECONDS" : "NAME SECONDS");
+            if (e.empty() && (!parseDouble(a.args[1], d) || d < 0)) e = fault("expected seconds, got \"" + a.args[1] + "\"");
+        } else if (a.verb == "tap") {
+            e = need(2, "X Y");
+            if (e.empty() && (!parseDouble(a.args[0], d) || !parseDouble(a.args[1], d)))
+                e = fault("tap takes two numbers (reference 1280 x 720, origin top left)");
+        } else if (a.verb == "tap-object" || a.verb == "click") {
+            if (a.args.empty()) e = fault(a.verb + " takes an object PATH");
+            else {  // paths may hold spaces ("Class Selection/Panel")
+                std::string p = a.args[0];
+                for (size_t k = 1; k < a.args.size(); ++k) p += " " + a.args[k];
+                a.args = {p};
+            }
+        } else if (a.verb == "set-int") {
+            e = need(2, "KEY N");
+            if (e.empty() && (!parseInt(a.args[1], i) || i < INT32_MIN || i > INT32_MAX))
+                e = fault("expected a whole number, got \"" + a.args[1] + "\"");
+        } else if (a.verb == "load") {
+            if (a.args.empty()) e = fault("load takes a SCENE name");
+            else {
+                std::string p = a.args[0];
+                for (size_t k = 1; k < a.args.size(); ++k) p += " " + a.args[k];
+                a.args = {p};
+            }
+        } else if (a.verb == "screenshot") e = need(1, "FILE");
+        else if (a.verb == "quit") e = need(0, "nothing");
+        else e = fault("unknown action \"" + a.verb + "\"");
+        if (!e.empty()) return e;
+        out.push_back(a);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
+    return {};
+}
+
+// ---- the run ----------------------------------------------------------------------
+namespace {
+
+struct Release {
+    double t;
+    int kind;  // 0 key, 1 button, 2 pointer
+    std::string name;
+};
+
+// Window pixels (origin top left) to Input's convention (origin bottom left).
+Vec2 toInput(Vec2 p, Vec2 window) { return {p.x, window.y - p.y}; }
+
+Vec2 windowSize() {
+    for (auto* h : AutomationHooks::all()) return h->windowSize();
+    return {1280, 720};
+}
+
+void pressPointer(Engine& e, Vec2 windowPoint) {
+    Vec2 p = toInput(windowPoint, windowSize());
+    e.input().injectMouseMove(p);
+    e.input().injectMouseButton(0, true);
+}
+
+bool runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases, double now, bool& quit) {
+    const std::string& v = a.verb;
+    Trace::event("action", {{"line", a.line}, {"action", v}, {"args", a.args}});
+    if (v == "key") {
+        e.input().injectKey(a.args[0], true);
+        releases.push_back({now, 0, a.args[0]});  // released on the next frame
+    } else if (v == "hold-key") {
+        e.input().injectKey(a.args[0], true);
+        releases.push_back({now + std::stod(a.args[1]), 0, a.args[0]});
+    } else if (v == "button") {
+        e.input().injectButton(a.args[0], true);
+        releases.push_back({now + std::stod(a.args[1]), 1, a.args[0]});
+    } else if (v == "tap") {
+        Vec2 w = windowSize();
+        Vec2 p{static_cast<float>(std::stod(a.args[0])) * w.x / 1280.0f,
+               static_cast<float>(std::stod(a.args[1])) * w.y / 720.0f};
+        pressPointer(e, p);
+        releases.push_back({now, 2, ""});
+    } else if (v == "tap-object" || v == "click") {
+        GameObject* g = e.find(a.args[0]);
+        if (!g && e.activeScene()) g = e.activeScene()->findPath(a.args[0]);
+        if (!g) {
+            logf("script line {}: no object \"{}\"", a.line, a.args[0]);
+            return true;
+        }
+        std::optional<Vec2> p;
+        for (auto* h : AutomationHooks::all()) {
+            p = v == "click" ? h->uiScreenPoint(*g) : h->worldScreenPoint(*g);
+            if (p) break;
+        }
+        if (!p) {
+            logf("script line {}: \"{}\" is not on screen", a.line, a.args[0]);
+            return true;
+        }
+        pressPointer(e, *p);
+        releases.push_back({now, 2, ""});
+    } else if (v == "set-int") {
+        e.settings().setInt(a.args[0], static_cast<int>(std::stoll(a.args[1])));
+    } else if (v == "set-text") {
+        e.settings().setText(a.args[0], a.args[1]);
+    } else if (v == "load") {
+        e.loadScene(a.args[0]);
+    } else if (v == "screenshot") {
+        bool ok = false;
+        for (auto* h : AutomationHooks::all())
+            if ((ok = h->screenshot(a.args[0]))) break;
+        if (!ok) logf("script line {}: no screenshot taken (nothing draws in this run)", a.line);
+        else Trace::event("screenshot", {{"file", a.args[0]}});
+    } else if (v == "quit") {
+        quit = true;
+    }
+    return true;
+}
+
+std::string readText(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+int runGame(const RunOptions& o) {
+    std::vector<ScriptAction> actions;
+    if (!o.script.empty()) {
+        bool ok;
+        std::string text = readText(o.script, ok);
+        if (!ok) {
+            std::fprintf(stderr, "brightbell: script %s cannot be read\n", o.script.c_str());
+            return kExitUsage;
+        }
+        std::string e = parseInputScript(text, std::filesystem::path(o.script).filename().string(), actions);
+        if (!e.empty()) {
+            std::fprintf(stderr, "brightbell: %s\n", e.c_str());
+            return kExitUsage;
+        }
+    }
+    if (!o.trace.empty() && !Trace::open(o.trace)) {
+        std::fprintf(stderr, "brightbell: trace %s cannot be written\n", o.trace.c_str());
+        return kExitUsage;
+    }
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    EngineConfig cfg;
+    cfg.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    cfg.headless = o.headless;
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(cfg.dataDir, ec);
+        LogSinks::openFile((std::filesystem::path(cfg.dataDir) / "brightbell.log").string());
+    }
+    registerGameClasses();
+    registerDemoClasses();
+    Engine engine(cfg);
+    PlatformOptions po;
+    po.headless = o.headless;
+    installPlatformModules(engine, po);
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        for (const char* candidate : {scenes::Logo, scenes::MainMenu, "Demo"})
+            if (engine.hasScene(candidate)) {
+                first = candidate;
+                break;
+            }
+    }
+    if (!engine.loadSceneNow(first)) {
+        logf("the first scene \"{}\" could not be opened", first);
+        Trace::close();
+        return kExitFailed;
+    }
+
+    const bool fixedStep = o.headless || o.dt > 0;
+    const double dt = o.dt > 0 ? o.dt : 1.0 / 60.0;
+    std::vector<Release> releases;
+    size_t next = 0;
+    bool quit = false;
+    int64_t frames = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!quit && !engine.quitRequested()) {
+        if (o.frames >= 0 && frames >= o.frames) break;
+        double now = engine.time().unscaledTime();
+        if (o.seconds >= 0 && now >= o.seconds - 1e-9) break;
+        // Releases due, then the actions due, before the frame sees its input.
+        for (size_t i = 0; i < releases.size();) {
+            if (releases[i].t <= now) {
+                if (releases[i].kind == 0) engine.input().injectKey(releases[i].name, false);
+                else if (releases[i].kind == 1) engine.input().injectButton(releases[i].name, false);
+                else engine.input().injectMouseButton(0, false);
+                releases.erase(releases.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+        while (next < actions.size() && actions[next].t <= now + 1e-9) {
+            Trace::setClock(engine.time().frameCount(), now);
+            runAction(engine, actions[next], releases, now + (actions[next].verb == "key" || actions[next].verb == "tap" ||
+                                                                    actions[next].verb == "tap-object" || actions[next].verb == "click"
+                                                                ? dt * 0.5
+                                                                : 0),
+                      quit);
+            ++next;
+        }
+        if (quit) break;
+        double step = dt;
+        if (!fixedStep) {
+            auto t = std::chrono::steady_clock::now();
+            step = std::chrono::duration<double>(t - last).count();
+            last = t;
+        }
+        engine.frame(step);
+        ++frames;
+    }
+    Trace::event("quit", {{"frames", frames}});
+    Trace::close();
+    return kExitOk;
+}
+
+}  // namespace bb

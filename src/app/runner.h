@@ -1,0 +1,46 @@
+// The command line, the input script of headless runs, and the frame loop.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bb {
+
+struct RunOptions {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;   // default $XDG_DATA_HOME/brightbell
+    std::string scene;     // default the start-up scene
+    double dt = 0;         // fixed frame time; default 1/60 in headless runs, real time otherwise
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    int64_t frames = -1;   // stop after this many frames
+    double seconds = -1;   // stop after this much unscaled time
+    std::string script;
+    std::string trace;
+};
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;   // the run could not start (no scene, no window)
+inline constexpr int kExitUsage = 2;    // a wrong option or script line; nothing ran
+
+// Returns an error text (empty when the command line is right).
+std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& out);
+std::string usageText();
+
+struct ScriptAction {
+    double t = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int line = 0;
+};
+// Parses a whole input script; on a fault returns "script FILE:LINE: reason".
+std::string parseInputScript(const std::string& text, const std::string& label, std::vector<ScriptAction>& out);
+
+std::string defaultDataDir();
+
+// Runs the game with these options; returns the exit code.
+int runGame(const RunOptions& options);
+
+}  // namespace bb

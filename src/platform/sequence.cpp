@@ -1,0 +1,239 @@
+#include "platform/sequence.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "platform/behaviour.h"
+#include "platform/log.h"
+
+namespace bb {
+
+// ---- frame pool -----------------------------------------------------------
+namespace {
+constexpr std::size_t kClass = 64;
+constexpr std::size_t kClasses = 64;  // up to 4 KiB frames are pooled
+struct FreeNode { FreeNode* next; };
+FreeNode* g_free[kClasses] = {};
+}  // namespace
+
+void* SequencePromise::operator new(std::size_t size) {
+    std::size_t c = (size + kClass - 1) / kClass;
+    if (c < kClasses && g_free[c]) {
+        FreeNode* n = g_free[c];
+        g_free[c] = n->next;
+        return n;
+    }
+    if (c < kClasses) return ::operator new(c * kClass);
+    return ::operator new(size);
+}
+
+void SequencePromise::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t c = (size + kClass - 1) / kClass;
+    if (c < kClasses) {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = g_free[c];
+        g_free[c] = n;
+        return;
+    }
+    ::operator delete(p);
+}
+
+// ---- Sequence ---------------------------------------------------------------
+Sequence::~Sequence() {
+    if (h_) h_.destroy();
+}
+
+bool Sequence::await_ready() const noexcept { return !h_ || h_.done(); }
+
+co::coroutine_handle<> Sequence::await_suspend(SequenceCoroutine parent) noexcept {
+    SequencePromise& child = h_.promise();
+    SequencePromise* root = parent.promise().root;
+    child.root = root;
+    child.continuation = parent;
+    child.scheduler = root->scheduler;
+    child.owner = root->owner;
+    root->leaf = h_;
+    root->wait = WaitKind::None;
+    return h_;
+}
+
+co::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(SequenceCoroutine h) noexcept {
+    SequencePromise& p = h.promise();
+    if (p.continuation && !p.root->killed) {
+        auto parent = SequenceCoroutine::from_address(p.continuation.address());
+        p.root->leaf = parent;
+        p.root->wait = WaitKind::None;
+        return p.continuation;
+    }
+    return co::noop_coroutine();
+}
+
+void SequencePromise::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        logLine(std::string("sequence stopped: ") + e.what());
+    } catch (...) {
+        logLine("sequence stopped: unknown error");
+    }
+    root->killed = true;
+}
+
+// ---- awaitables -------------------------------------------------------------
+void WaitSeconds::await_suspend(SequenceCoroutine h) const noexcept {
+    SequencePromise* r = h.promise().root;
+    r->leaf = h;
+    if (realtime) {
+        r->wait = WaitKind::Realtime;
+        r->wakeAt = r->scheduler->realNow + seconds;
+    } else {
+        r->wait = WaitKind::Scaled;
+        r->wakeAt = r->scheduler->scaledNow + seconds;
+    }
+}
+
+void WaitNextFrame::await_suspend(SequenceCoroutine h) const noexcept {
+    SequencePromise* r = h.promise().root;
+    r->leaf = h;
+    r->wait = WaitKind::Frame;
+    r->frame = r->scheduler->frame;
+}
+
+void WaitUntil::await_suspend(SequenceCoroutine h) {
+    SequencePromise* r = h.promise().root;
+    r->leaf = h;
+    r->wait = WaitKind::Until;
+    r->until = std::move(condition);
+}
+
+// ---- scheduler --------------------------------------------------------------
+SequenceScheduler::SequenceScheduler() { roots_.reserve(256); }
+
+SequenceScheduler::~SequenceScheduler() {
+    for (auto h : roots_)
+        if (h) h.destroy();
+}
+
+SequenceId SequenceScheduler::start(Behaviour* owner, Sequence s) {
+    SequenceCoroutine h = s.release();
+    if (!h) return 0;
+    SequencePromise& p = h.promise();
+    p.scheduler = this;
+    p.owner = owner;
+    p.id = nextId_++;
+    p.leaf = h;
+    roots_.push_back(h);
+    ++live_;
+    if (owner) ++owner->sequenceCount_;
+    SequenceId id = p.id;
+    // Run at once up to the first wait, as engines do.
+    SequencePromise* outer = running_;
+    running_ = &p;
+    p.leaf.resume();
+    running_ = outer;
+    if (h.done() || p.killed) {
+        // finished (or failed) without waiting: drop it now unless a pass is iterating
+        if (!resuming_) {
+            for (size_t i = roots_.size(); i-- > 0;)
+                if (roots_[i] == h) {
+                    roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+            destroyRoot(h);
+        } else {
+            p.killed = true;
+            dirty_ = true;
+        }
+    }
+    return id;
+}
+
+void SequenceScheduler::destroyRoot(SequenceCoroutine h) {
+    SequencePromise& p = h.promise();
+    if (p.owner) --p.owner->sequenceCount_;
+    --live_;
+    h.destroy();
+}
+
+void SequenceScheduler::stop(SequenceId id) {
+    for (auto h : roots_)
+        if (h && h.promise().id == id) {
+            h.promise().killed = true;
+            dirty_ = true;
+        }
+}
+
+void SequenceScheduler::stopAll(Behaviour* owner) {
+    if (!owner || owner->sequenceCount_ == 0) return;
+    for (auto h : roots_)
+        if (h && h.promise().owner == owner) {
+            h.promise().killed = true;
+            dirty_ = true;
+        }
+}
+
+size_t SequenceScheduler::countOwnedBy(const Behaviour* owner) const {
+    size_t n = 0;
+    for (auto h : roots_)
+        if (h && h.promise().owner == owner && !h.promise().killed && !h.done()) ++n;
+    return n;
+}
+
+void SequenceScheduler::resume() {
+    resuming_ = true;
+    const size_t n = roots_.size();  // sequences started during the pass wait a frame
+    bool anyDone = false;
+    for (size_t i = 0; i < n; ++i) {
+        SequenceCoroutine h = roots_[i];
+        SequencePromise& p = h.promise();
+        if (p.killed || h.done()) {
+            anyDone = true;
+            continue;
+        }
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::None: ready = true; break;
+            case WaitKind::Scaled: ready = scaledNow >= p.wakeAt; break;
+            case WaitKind::Realtime: ready = realNow >= p.wakeAt; break;
+            case WaitKind::Frame: ready = frame > p.frame; break;
+            case WaitKind::Until:
+                try {
+                    ready = p.until();
+                } catch (const std::exception& e) {
+                    logLine(std::string("sequence stopped: ") + e.what());
+                    p.killed = true;
+                }
+                break;
+        }
+        if (!ready) continue;
+        p.wait = WaitKind::None;
+        p.until = nullptr;
+        SequencePromise* outer = running_;
+        running_ = &p;
+        p.leaf.resume();
+        running_ = outer;
+        if (h.done() || p.killed) anyDone = true;
+    }
+    resuming_ = false;
+    if (anyDone || dirty_) sweep();
+}
+
+void SequenceScheduler::sweep() {
+    if (resuming_) return;
+    dirty_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < roots_.size(); ++r) {
+        SequenceCoroutine h = roots_[r];
+        SequencePromise& p = h.promise();
+        bool dead = (p.killed || h.done()) && &p != running_;
+        if (dead)
+            destroyRoot(h);
+        else
+            roots_[w++] = h;
+    }
+    roots_.resize(w);
+}
+
+}  // namespace bb

@@ -1,0 +1,20 @@
+// The trace of a headless run: one JSON line per event, with frame, t and kind.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>  // Required for: event fields
+
+namespace bb {
+
+class Trace {
+public:
+    static bool open(const std::string& path);
+    static void close();
+    static bool enabled();
+    // Writes {"frame":…, "t":…, "kind": kind, …fields}.
+    static void event(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    // The clock the events are stamped with (set by the engine each frame).
+    static void setClock(uint64_t frame, double unscaledSeconds);
+};
+
+}  // namespace bb
