@@ -1,0 +1,127 @@
+// The command line and the input script, and a real headless run of the demo.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "app/runner.h"
+#include "platform/settings.h"
+#include "support/engine_fixture.h"
+
+namespace bb {
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+};
+
+TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
+    const OptionCase cases[] = {
+        {{"--headless", "--seconds", "2.5", "--seed", "7", "--dt", "0.02"}, ""},
+        {{"--frames", "10", "--scene", "Class Selection"}, ""},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of 0 or more, got \"ten\""},
+        {{"--dt", "0"}, "--dt needs seconds above 0 and at most 1, got \"0\""},
+        {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, got \"-1\""},
+    };
+    for (const auto& c : cases) {
+        RunOptions o;
+        EXPECT_EQ(parseCommandLine(c.args, o), c.error) << c.args[0];
+    }
+    RunOptions o;
+    ASSERT_EQ(parseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7"}, o), "");
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 7u);
+}
+
+struct ScriptCase {
+    const char* text;
+    const char* error;  // empty: accepted
+};
+
+TEST(InputScriptTest, EveryLineIsCheckedWithItsNumber) {
+    const ScriptCase cases[] = {
+        {"# a comment\n\n0.5 key l\n1 hold-key space 0.5\n2 button Jump 1\n3 tap 640 360\n"
+         "4 tap-object Classroom/White Board\n5 click Canvas/Success/Next\n6 set-int Quest 2\n"
+         "7 set-text tutorialAccess true\n8 load Class Selection\n9 screenshot a.png\n10 quit\n", ""},
+        {"0 jump", "script s.txt:1: unknown action \"jump\""},
+        {"\n\nsoon key l", "script s.txt:3: expected a time in seconds first, got \"soon\""},
+        {"1 set-int Quest two", "script s.txt:1: expected a whole number, got \"two\""},
+        {"1 tap 10", "script s.txt:1: tap takes X Y"},
+        {"1 button Jump", "script s.txt:1: button takes NAME SECONDS"},
+        {"-1 quit", "script s.txt:1: expected a time in seconds first, got \"-1\""},
+        {"1 quit now", "script s.txt:1: quit takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptAction> actions;
+        EXPECT_EQ(parseInputScript(c.text, "s.txt", actions), c.error) << c.text;
+    }
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parseInputScript("2 set-text Scene Main Scene \n1 tap-object A B/C", "s", actions), "");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].verb, "tap-object") << "sorted by time";
+    EXPECT_EQ(actions[0].args[0], "A B/C");
+    EXPECT_EQ(actions[1].args[1], "Main Scene");
+}
+
+int run(const std::string& args) {
+    std::string cmd = std::string(BB_BRIGHTBELL_EXE) + " " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> readTrace(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
+    test::TempDir dir;
+    dir.write("demo.txt", "0.5 set-int Quest 2\n1.5 set-text Scene MainScene\n");
+    int rc = run("--headless --data-dir " + dir.file("data") + " --scene Demo --seconds 3.5 --seed 1 --script " +
+                 dir.file("demo.txt") + " --trace " + dir.file("trace.jsonl"));
+    ASSERT_EQ(rc, kExitOk);
+    auto trace = readTrace(dir.file("trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front()["kind"], "scene");
+    EXPECT_EQ(trace.front()["name"], "Demo");
+    std::vector<double> blinks;
+    for (auto& e : trace)
+        if (e["kind"] == "log" && e["text"].get<std::string>().rfind("blink", 0) == 0) blinks.push_back(e["t"].get<double>());
+    ASSERT_EQ(blinks.size(), 3u);
+    for (size_t i = 0; i < blinks.size(); ++i) EXPECT_NEAR(blinks[i], 1.0 + static_cast<double>(i), 1.0 / 60 + 1e-6);
+    EXPECT_EQ(trace.back()["kind"], "quit");
+    EXPECT_EQ(trace.back()["frames"], 210);
+
+    Settings stored(dir.file("data") + "/settings.db");
+    EXPECT_EQ(stored.getInt("Quest"), 2);
+    EXPECT_EQ(stored.getText("Scene"), "MainScene");
+}
+
+TEST(HeadlessRunTest, AWrongScriptOrOptionStopsBeforeAnythingRuns) {
+    test::TempDir dir;
+    dir.write("bad.txt", "0 set-int Quest 1\n1 fly away\n");
+    EXPECT_EQ(run("--headless --data-dir " + dir.file("data") + " --scene Demo --script " + dir.file("bad.txt")), kExitUsage);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data") + "/settings.db")) << "nothing ran";
+    EXPECT_EQ(run("--headless --frames"), kExitUsage);
+    EXPECT_EQ(run("--help"), kExitOk);
+}
+
+TEST(HeadlessRunTest, AnUnknownFirstSceneFailsWithAClearExitCode) {
+    test::TempDir dir;
+    EXPECT_EQ(run("--headless --data-dir " + dir.file("data") + " --scene Atlantis --frames 5"), kExitFailed);
+}
+
+}  // namespace
+}  // namespace bb
