@@ -151,6 +151,7 @@ void Engine::unload(Scene& s) {
                                                 [&](Component* c) { return c->gameObject().scene() == &s; }),
                                  componentDestroyQueue_.end());
     for (GameObject* r : roots) markDestroyed(*r);
+    sequences_.sweep();  // end their sequences before their owners are freed
     for (GameObject* r : roots) removeNow(*r);
 }
 
@@ -656,6 +657,7 @@ void Engine::endOfFrame() {
     }
     // Destruction may queue more (onDestroy of one script destroying another).
     for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        sequences_.sweep();  // sequences of what is about to be freed go first
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {

@@ -122,6 +122,7 @@ SequenceId SequenceScheduler::start(Behaviour* owner, Sequence s) {
     SequencePromise& p = h.promise();
     p.scheduler = this;
     p.owner = owner;
+    p.ownerRef = Ref<Behaviour>(owner);
     p.id = nextId_++;
     p.leaf = h;
     roots_.push_back(h);
@@ -152,7 +153,7 @@ SequenceId SequenceScheduler::start(Behaviour* owner, Sequence s) {
 
 void SequenceScheduler::destroyRoot(SequenceCoroutine h) {
     SequencePromise& p = h.promise();
-    if (p.owner) --p.owner->sequenceCount_;
+    if (Behaviour* o = p.ownerRef.get()) --o->sequenceCount_;  // a destroyed owner is not touched
     --live_;
     h.destroy();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/coroutine.h"
+#include "platform/handle.h"
 
 namespace bb {
 
@@ -73,7 +74,8 @@ struct SequencePromise {
     SequenceCoroutine leaf;               // root only: the innermost sequence to resume
 
     SequenceScheduler* scheduler = nullptr;
-    Behaviour* owner = nullptr;
+    Behaviour* owner = nullptr;  // identity only: may be gone, see ownerRef
+    Ref<Behaviour> ownerRef;
     SequenceId id = 0;
     WaitKind wait = WaitKind::None;
     bool killed = false;
