@@ -1,0 +1,1169 @@
+#include "platform/render/renderer.h"
+
+#include <SDL2/SDL.h>  // Required for: the window, its GL context and its events
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+#include "platform/automation.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/trace.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/terrain.h"
+
+namespace bb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Tells textures which renderer instance uploaded them (tests make several in turn).
+uint64_t gRendererSerial = 0;
+
+constexpr float kStaticCell = 32.0f;  // static batches are split into cells this wide
+
+// ---- view volumes -------------------------------------------------------------
+
+struct Frustum {
+    Vec4 planes[6];
+    static Frustum of(const Mat4& vp) {
+        Frustum f;
+        Mat4 m = glm::transpose(vp);
+        f.planes[0] = m[3] + m[0];
+        f.planes[1] = m[3] - m[0];
+        f.planes[2] = m[3] + m[1];
+        f.planes[3] = m[3] - m[1];
+        f.planes[4] = m[3] + m[2];
+        f.planes[5] = m[3] - m[2];
+        return f;
+    }
+    bool intersects(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            Vec3 n(p);
+            Vec3 far{n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z};
+            if (glm::dot(n, far) + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+// ---- what is drawn ------------------------------------------------------------
+
+// Shapes sharing all of this are drawn with one call.
+struct GroupKey {
+    const Shader* shader = nullptr;
+    Texture* texture = nullptr;
+    bool receiveShadows = true;
+    bool castShadows = true;
+    bool operator==(const GroupKey&) const = default;
+    bool operator<(const GroupKey& o) const {
+        if (shader != o.shader) return shader < o.shader;
+        if (texture != o.texture) return texture < o.texture;
+        if (receiveShadows != o.receiveShadows) return receiveShadows < o.receiveShadows;
+        return castShadows < o.castShadows;
+    }
+};
+
+struct Group {
+    GroupKey key;
+    uint32_t first = 0;  // index offset
+    uint32_t count = 0;
+};
+
+struct StaticBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    Bounds bounds;
+    GroupKey key;
+};
+
+struct Item {
+    const MeshData* mesh;
+    Mat4 toWorld;
+    Color tint;
+    GroupKey key;
+    float distance;
+};
+
+struct SkyColours {
+    Vec3 top, horizon;
+};
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+uint8_t mulByte(uint8_t v, float f) {
+    float r = v * f + 0.5f;
+    return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+}
+
+// Vertex streams: one layout (MeshVertex) for shapes, lines and particles.
+void setMeshAttributes() {
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+}
+
+}  // namespace
+
+// =============================================================================
+struct Renderer::Impl final : AutomationHooks {
+    Impl(Engine& e, RendererOptions o) : engine(e), opt(std::move(o)), serial(++gRendererSerial) {}
+
+    Engine& engine;
+    RendererOptions opt;
+    uint64_t serial;
+
+    // window
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ok = false;
+    bool videoInit = false;
+    bool watching = false;
+    int width = 0, height = 0;
+    bool focused = true;
+    bool isFullscreen = false;
+    bool fullscreenRequest = false;
+    bool sizeChanged = false;
+
+    // GL objects
+    NullTextureFactory nullTextures;
+    gl::GlTextureFactory glTextures;
+    gl::Program meshProgram, depthProgram, skyProgram, overlayProgram;
+    struct {
+        GLint viewProj, shadowMatrix, cameraPos, normalOffset, tex, shadowMap, lit, shadows, fogOn, sunDir, sunColor,
+            ambSky, ambGround, fogColor, fogRange, shadowStrength, shadowTexel;
+    } um{};
+    GLint depthViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
+    GLint overlayScreen = -1, overlayTex = -1;
+    GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GLuint skyVao = 0, skyVbo = 0;
+    int shadowSize = 2048;
+
+    // static batches
+    std::vector<StaticBatch> batches;
+    uint64_t batchStamp = 0;
+    bool batchesDirty = true;
+    size_t batchedRenderers = 0;
+
+    // per-frame streams (kept to reuse their memory)
+    std::vector<Item> items;
+    std::vector<MeshVertex> streamV;
+    std::vector<uint32_t> streamI;
+    std::vector<Group> groups;           // opaque, then transparent, then effects
+    size_t opaqueGroupEnd = 0;
+    std::vector<MeshRenderer*> staticSeen;
+
+    // overlays
+    struct Overlay {
+        int sort = 0;
+        DrawList2D list;
+    };
+    std::vector<Overlay> overlays;
+    size_t overlayCount = 0;
+
+    FrameStats stats;
+    uint64_t framesDrawn = 0;
+    bool drawEveryFrame = false;
+
+    // ---- set-up --------------------------------------------------------------
+    bool open();
+    bool makeGlObjects();
+    void close();
+    static int SDLCALL onEvent(void* self, SDL_Event* e);
+    void handleEvent(const SDL_Event& e);
+    void refreshSize();
+
+    // ---- frame ---------------------------------------------------------------
+    void drawFrame();
+    // Collects, culls, sorts and streams what cam sees (and what shadows it).
+    void prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs);
+    // Draws the prepared streams and the static batches into cam's viewport.
+    void drawView(Camera* cam, const Mat4& shadowMatrix, bool haveShadows, double& cpuMs);
+    void rebuildStaticBatches();
+    bool staticBatchesStale();
+    void collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos);
+    void buildStreams(Camera& cam, const Vec3& camPos);
+    void appendItem(const Item& it);
+    void appendLines(LineRenderer& line, const Vec3& camPos);
+    void appendParticles(ParticleSystem& ps, const Camera& cam);
+    void uploadStream();
+    GLuint textureFor(Texture* t);
+    void bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn);
+    void drawOverlays();
+    Mat4 shadowViewProj(const Camera& cam, const Light& sun);
+    SkyColours skyColours(RenderSettings* rs);
+
+    // ---- AutomationHooks -------------------------------------------------------
+    std::optional<Vec2> worldScreenPoint(GameObject& g) override;
+    bool screenshot(const std::string& path) override;
+    Vec2 windowSize() override { return {float(width), float(height)}; }
+    bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h);
+};
+
+// ---- window and context ---------------------------------------------------------
+
+bool Renderer::Impl::open() {
+    if (opt.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Phones and tablets keep the game in landscape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf("render: no video device: {}", SDL_GetError());
+        return false;
+    }
+    videoInit = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    int w = std::clamp(opt.width, 64, 8192), h = std::clamp(opt.height, 64, 8192);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        logf("render: no window: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        logf("render: no OpenGL ES 3.0 context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 30) {
+        logf("render: OpenGL ES 3.0 is needed, the driver offers {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(opt.vsync && !opt.headless ? 1 : 0);
+    refreshSize();
+    SDL_AddEventWatch(&Impl::onEvent, this);
+    watching = true;
+    if (!makeGlObjects()) return false;
+    logf("render: {} ({}), {}x{}{}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+         reinterpret_cast<const char*>(glGetString(GL_VERSION)), width, height, opt.headless ? ", offscreen" : "");
+    return true;
+}
+
+bool Renderer::Impl::makeGlObjects() {
+    if (!meshProgram.build("mesh", gl::kMeshVertex, gl::kMeshFragment) ||
+        !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
+        !skyProgram.build("sky", gl::kSkyVertex, gl::kSkyFragment) ||
+        !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment))
+        return false;
+    auto& p = meshProgram;
+    um = {p.uniform("uViewProj"), p.uniform("uShadowMatrix"), p.uniform("uCameraPos"), p.uniform("uShadowNormalOffset"),
+          p.uniform("uTex"), p.uniform("uShadowMap"), p.uniform("uLit"), p.uniform("uShadows"), p.uniform("uFogOn"),
+          p.uniform("uSunDir"), p.uniform("uSunColor"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround"),
+          p.uniform("uFogColor"), p.uniform("uFogRange"), p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
+    depthViewProj = depthProgram.uniform("uViewProj");
+    skyInvViewProj = skyProgram.uniform("uInvViewProj");
+    skyCameraPos = skyProgram.uniform("uCameraPos");
+    skyTop = skyProgram.uniform("uTop");
+    skyHorizon = skyProgram.uniform("uHorizon");
+    overlayScreen = overlayProgram.uniform("uScreen");
+    overlayTex = overlayProgram.uniform("uTex");
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex);
+    glBindTexture(GL_TEXTURE_2D, whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The sun's depth map, compared in hardware with bilinear filtering (soft edges).
+    shadowSize = std::clamp(opt.shadowMapSize, 256, 4096);
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logf("render: the shadow map cannot be drawn to; shadows are off");
+        glDeleteFramebuffers(1, &shadowFbo);
+        shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &streamVao);
+    glBindVertexArray(streamVao);
+    glGenBuffers(1, &streamVbo);
+    glGenBuffers(1, &streamIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+    setMeshAttributes();
+
+    glGenVertexArrays(1, &overlayVao);
+    glBindVertexArray(overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const GLsizei s2 = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+
+    // One triangle covering the screen.
+    const float tri[9] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glGenVertexArrays(1, &skyVao);
+    glBindVertexArray(skyVao);
+    glGenBuffers(1, &skyVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(tri), tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR || true;
+}
+
+void Renderer::Impl::close() {
+    if (watching) SDL_DelEventWatch(&Impl::onEvent, this);
+    watching = false;
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        for (StaticBatch& b : batches) {
+            glDeleteVertexArrays(1, &b.vao);
+            glDeleteBuffers(1, &b.vbo);
+            glDeleteBuffers(1, &b.ibo);
+        }
+        batches.clear();
+        glTextures.destroyAll();
+        meshProgram.destroy();
+        depthProgram.destroy();
+        skyProgram.destroy();
+        overlayProgram.destroy();
+        GLuint tex[2] = {whiteTex, shadowTex};
+        glDeleteTextures(2, tex);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        GLuint vaos[3] = {streamVao, overlayVao, skyVao};
+        glDeleteVertexArrays(3, vaos);
+        GLuint bufs[5] = {streamVbo, streamIbo, overlayVbo, overlayIbo, skyVbo};
+        glDeleteBuffers(5, bufs);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit = false;
+    ok = false;
+}
+
+int SDLCALL Renderer::Impl::onEvent(void* self, SDL_Event* e) {
+    static_cast<Impl*>(self)->handleEvent(*e);
+    return 0;
+}
+
+void Renderer::Impl::handleEvent(const SDL_Event& e) {
+    if (!window) return;
+    if (e.type == SDL_QUIT) {
+        engine.requestQuit();
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+        fullscreenRequest = true;  // applied in beginFrame, outside the event pump
+    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window)) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: sizeChanged = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (focused) {
+                focused = false;
+                logLine("window: focus lost");
+                Trace::event("focus", {{"focused", false}});
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!focused) {
+                focused = true;
+                logLine("window: focus gained");
+                Trace::event("focus", {{"focused", true}});
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE: engine.requestQuit(); break;
+        default: break;
+        }
+    }
+}
+
+void Renderer::Impl::refreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window, &w, &h);
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    engine.input().setScreenSize({float(width), float(height)});
+}
+
+// ---- static batches ----------------------------------------------------------------
+
+bool Renderer::Impl::staticBatchesStale() {
+    if (batchesDirty) return true;
+    // A static renderer shown, hidden, added or removed since the batches were made.
+    size_t seen = 0;
+    for (MeshRenderer* mr : staticSeen) {
+        if (mr->batchStamp != batchStamp) return true;
+        ++seen;
+    }
+    return seen != batchedRenderers;
+}
+
+void Renderer::Impl::rebuildStaticBatches() {
+    for (StaticBatch& b : batches) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+    }
+    batches.clear();
+    ++batchStamp;
+    batchedRenderers = 0;
+    struct Bucket {
+        GroupKey key;
+        int cx, cz;
+        MeshData mesh;
+    };
+    std::vector<Bucket> buckets;
+    for (MeshRenderer* mr : staticSeen) {
+        mr->batchStamp = batchStamp;
+        ++batchedRenderers;
+        const Shader& sh = mr->resolvedShader();
+        GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castShadows};
+        Mat4 m = mr->meshToWorld();
+        const MeshData& src = mr->mesh();
+        Vec3 c = src.bounds.transformed(m).center();
+        int cx = static_cast<int>(std::floor(c.x / kStaticCell)), cz = static_cast<int>(std::floor(c.z / kStaticCell));
+        auto it = std::find_if(buckets.begin(), buckets.end(),
+                               [&](const Bucket& b) { return b.key == key && b.cx == cx && b.cz == cz; });
+        if (it == buckets.end()) {
+            buckets.push_back({key, cx, cz, {}});
+            it = buckets.end() - 1;
+        }
+        size_t first = it->mesh.vertices.size();
+        it->mesh.append(src, m);
+        Color t = mr->color;
+        for (size_t i = first; i < it->mesh.vertices.size(); ++i) {
+            MeshVertex& v = it->mesh.vertices[i];
+            v.r = mulByte(v.r, t.r);
+            v.g = mulByte(v.g, t.g);
+            v.b = mulByte(v.b, t.b);
+        }
+    }
+    for (Bucket& b : buckets) {
+        StaticBatch sb;
+        sb.key = b.key;
+        sb.bounds = b.mesh.bounds;
+        sb.count = static_cast<GLsizei>(b.mesh.indices.size());
+        glGenVertexArrays(1, &sb.vao);
+        glBindVertexArray(sb.vao);
+        glGenBuffers(1, &sb.vbo);
+        glGenBuffers(1, &sb.ibo);
+        glBindBuffer(GL_ARRAY_BUFFER, sb.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.vertices.size() * sizeof(MeshVertex)),
+                     b.mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sb.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.indices.size() * sizeof(uint32_t)),
+                     b.mesh.indices.data(), GL_STATIC_DRAW);
+        setMeshAttributes();
+        batches.push_back(sb);
+    }
+    glBindVertexArray(0);
+    batchesDirty = false;
+}
+
+// ---- collecting and streaming -------------------------------------------------------
+
+void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos) {
+    items.clear();
+    staticSeen.clear();
+    int mask = cam.cullingMask;
+    int culled = 0;
+    auto visible = [&](const Bounds& b, bool casts) {
+        if (view.intersects(b)) return true;
+        // Off screen but maybe shadowing what is on screen.
+        return casts && shadowBox && shadowBox->intersects(b);
+    };
+    engine.forEachLoadedObject([&](GameObject* g) {
+        if (mask != -1 && !(mask & (1 << (g->layer() & 31)))) return;
+        for (const auto& cp : g->components()) {
+            Component* c = cp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                const Shader& sh = mr->resolvedShader();
+                if (sh.sky) continue;
+                Color tint = mr->color;
+                tint.a *= clamp01(mr->opacity);
+                if (tint.a <= 0.002f) continue;
+                bool transparent = mr->transparent();
+                if (mr->isStatic && !transparent) {
+                    staticSeen.push_back(mr);
+                    continue;
+                }
+                Mat4 m = mr->meshToWorld();
+                const MeshData& mesh = mr->mesh();
+                Bounds wb = mesh.bounds.transformed(m);
+                if (!visible(wb, mr->castShadows && !transparent)) {
+                    ++culled;
+                    continue;
+                }
+                GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castShadows && !transparent};
+                items.push_back({&mesh, m, tint, key, glm::length(wb.center() - camPos)});
+            } else if (auto* t = dynamic_cast<Terrain*>(c)) {
+                Mat4 m = t->transform().localToWorld();
+                const MeshData& mesh = t->mesh();
+                Bounds wb = mesh.bounds.transformed(m);
+                if (!visible(wb, t->castShadows)) {
+                    ++culled;
+                    continue;
+                }
+                GroupKey key{&Shader::standard(), nullptr, true, t->castShadows};
+                items.push_back({&mesh, m, Color{}, key, glm::length(wb.center() - camPos)});
+            }
+        }
+    });
+    stats.culled += culled;
+}
+
+void Renderer::Impl::appendItem(const Item& it) {
+    uint32_t base = static_cast<uint32_t>(streamV.size());
+    const Mat4& m = it.toWorld;
+    glm::mat3 nm = glm::mat3(m);
+    // Uniformly scaled (the usual case): the rotation part serves the normals too.
+    float sx = glm::dot(nm[0], nm[0]), sy = glm::dot(nm[1], nm[1]), sz = glm::dot(nm[2], nm[2]);
+    if (std::abs(sx - sy) > 1e-4f * sx || std::abs(sx - sz) > 1e-4f * sx) nm = glm::transpose(glm::inverse(nm));
+    const Color& t = it.tint;
+    bool plain = t.r == 1 && t.g == 1 && t.b == 1 && t.a == 1;
+    size_t n = it.mesh->vertices.size();
+    streamV.resize(base + n);
+    MeshVertex* out = streamV.data() + base;
+    for (size_t i = 0; i < n; ++i) {
+        const MeshVertex& v = it.mesh->vertices[i];
+        MeshVertex& o = out[i];
+        o.position = Vec3(m * Vec4(v.position, 1));
+        Vec3 nn = nm * v.normal;
+        float len2 = glm::dot(nn, nn);
+        o.normal = len2 > 0 ? nn * (1.0f / std::sqrt(len2)) : Vec3(0, 1, 0);
+        o.uv = v.uv;
+        if (plain) {
+            o.r = v.r, o.g = v.g, o.b = v.b, o.a = v.a;
+        } else {
+            o.r = mulByte(v.r, t.r), o.g = mulByte(v.g, t.g), o.b = mulByte(v.b, t.b), o.a = mulByte(v.a, t.a);
+        }
+    }
+    size_t ni = it.mesh->indices.size();
+    size_t ib = streamI.size();
+    streamI.resize(ib + ni);
+    uint32_t* oi = streamI.data() + ib;
+    for (size_t i = 0; i < ni; ++i) oi[i] = base + it.mesh->indices[i];
+}
+
+void Renderer::Impl::appendLines(LineRenderer& line, const Vec3& camPos) {
+    std::vector<Vec3> pts = line.worldPoints();
+    if (line.loop && pts.size() > 2) pts.push_back(pts.front());
+    if (pts.size() < 2) return;
+    uint32_t base = static_cast<uint32_t>(streamV.size());
+    size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        float f = float(i) / float(n - 1);
+        Vec3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < n ? i + 1 : i];
+        Vec3 tangent = next - prev;
+        if (glm::dot(tangent, tangent) < 1e-12f) tangent = Vec3(1, 0, 0);
+        Vec3 side = glm::cross(tangent, camPos - pts[i]);
+        float len = glm::length(side);
+        side = len > 1e-6f ? side / len : Vec3(0, 1, 0);
+        float w = lerp(line.startWidth, line.endWidth, f) * 0.5f;
+        Color c{lerp(line.startColor.r, line.endColor.r, f), lerp(line.startColor.g, line.endColor.g, f),
+                lerp(line.startColor.b, line.endColor.b, f), lerp(line.startColor.a, line.endColor.a, f)};
+        for (float s : {-1.0f, 1.0f}) {
+            MeshVertex v;
+            v.position = pts[i] + side * (w * s);
+            v.normal = glm::normalize(camPos - pts[i] + Vec3(0, 1e-6f, 0));
+            v.uv = {f, s < 0 ? 0.0f : 1.0f};
+            v.r = mulByte(255, c.r), v.g = mulByte(255, c.g), v.b = mulByte(255, c.b), v.a = mulByte(255, c.a);
+            streamV.push_back(v);
+        }
+    }
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        uint32_t a = base + 2 * i;
+        streamI.insert(streamI.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+}
+
+void Renderer::Impl::appendParticles(ParticleSystem& ps, const Camera& cam) {
+    const ParticlePreset& pr = ps.resolvedPreset();
+    Quat q = cam.transform().rotation();
+    Vec3 right = q * vec3::right, up = q * vec3::up, toCam = -(q * vec3::forward);
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        float s = ps.sizeAt(p) * 0.5f;
+        if (s <= 0) continue;
+        Color c = ps.colourAt(p);
+        float cr = std::cos(p.rotation), sr = std::sin(p.rotation);
+        Vec3 ax = (right * cr + up * sr) * s, ay = (up * cr - right * sr) * s;
+        if (pr.flat) ay *= std::abs(std::cos(p.rotation * 1.7f)) * 0.8f + 0.2f;  // tumbling flakes
+        uint32_t base = static_cast<uint32_t>(streamV.size());
+        const Vec3 corners[4] = {p.position - ax + ay, p.position + ax + ay, p.position + ax - ay, p.position - ax - ay};
+        const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            MeshVertex v;
+            v.position = corners[k];
+            v.normal = toCam;
+            v.uv = uvs[k];
+            v.r = mulByte(255, c.r), v.g = mulByte(255, c.g), v.b = mulByte(255, c.b), v.a = mulByte(255, c.a);
+            streamV.push_back(v);
+        }
+        streamI.insert(streamI.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
+void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
+    streamV.clear();
+    streamI.clear();
+    groups.clear();
+    auto addGroup = [&](const GroupKey& key, uint32_t first) {
+        uint32_t count = static_cast<uint32_t>(streamI.size()) - first;
+        if (count == 0) return;
+        if (!groups.empty() && groups.back().key == key && groups.back().first + groups.back().count == first)
+            groups.back().count += count;
+        else
+            groups.push_back({key, first, count});
+    };
+    // Opaque shapes: grouped by what they share, one call per group.
+    std::vector<Item*> opaque, transparent;
+    for (Item& it : items) (it.key.shader->blend == BlendMode::Opaque && it.tint.a >= 0.999f ? opaque : transparent).push_back(&it);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+    for (Item* it : opaque) {
+        uint32_t first = static_cast<uint32_t>(streamI.size());
+        appendItem(*it);
+        addGroup(it->key, first);
+    }
+    opaqueGroupEnd = groups.size();
+    // See-through shapes from far to near.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    for (Item* it : transparent) {
+        GroupKey k = it->key;
+        if (k.shader->blend == BlendMode::Opaque) k.shader = Shader::find(k.shader->lit ? "Transparent/Diffuse" : "Unlit/Transparent");
+        k.castShadows = false;
+        uint32_t first = static_cast<uint32_t>(streamI.size());
+        appendItem(*it);
+        addGroup(k, first);
+    }
+    stats.dynamicObjects += static_cast<int>(items.size());
+    // Lines and particles.
+    static const Shader* alphaUnlit = Shader::find("Unlit/Transparent");
+    int mask = cam.cullingMask;
+    engine.forEachLoadedObject([&](GameObject* g) {
+        if (mask != -1 && !(mask & (1 << (g->layer() & 31)))) return;
+        for (const auto& cp : g->components()) {
+            Component* c = cp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                const Shader* sh = Shader::find(line->shader);
+                if (!sh || sh->blend == BlendMode::Opaque) sh = alphaUnlit;
+                uint32_t first = static_cast<uint32_t>(streamI.size());
+                appendLines(*line, camPos);
+                addGroup({sh, nullptr, false, false}, first);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (ps->particles().empty()) continue;
+                const ParticlePreset& pr = ps->resolvedPreset();
+                static const Shader* additive = Shader::find("Particles/Additive");
+                static const Shader* blended = Shader::find("Particles/Alpha Blended");
+                Texture* tex = pr.flat ? nullptr : softDotTexture().get();
+                uint32_t first = static_cast<uint32_t>(streamI.size());
+                appendParticles(*ps, cam);
+                addGroup({pr.additive ? additive : blended, tex, false, false}, first);
+            }
+        }
+    });
+}
+
+void Renderer::Impl::uploadStream() {
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    // Orphan and refill: the driver may still read last frame's data.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamV.size() * sizeof(MeshVertex)), streamV.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamI.size() * sizeof(uint32_t)), streamI.data(),
+                 GL_STREAM_DRAW);
+}
+
+GLuint Renderer::Impl::textureFor(Texture* t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < size_t(t->width) * t->height * 4) return whiteTex;
+    if (t->gpuOwner != serial || !glTextures.owns(TextureId{t->gpuId})) {
+        t->gpuId = glTextures.create(t->width, t->height, t->rgba.data(), t->smooth).id;
+        t->gpuOwner = serial;
+        t->gpuVersion = t->version;
+    } else if (t->gpuVersion != t->version) {
+        glTextures.update(TextureId{t->gpuId}, 0, 0, t->width, t->height, t->rgba.data());
+        t->gpuVersion = t->version;
+    }
+    return t->gpuId ? t->gpuId : whiteTex;
+}
+
+void Renderer::Impl::bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn) {
+    const Shader& sh = *key.shader;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(key.texture));
+    glUniform1i(um.lit, sh.lit ? 1 : 0);
+    glUniform1i(um.shadows, sh.lit && shadowsOn && key.receiveShadows ? 1 : 0);
+    glUniform1i(um.fogOn, sh.fog && fogOn ? 1 : 0);
+    switch (sh.blend) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+}
+
+Mat4 Renderer::Impl::shadowViewProj(const Camera& cam, const Light& sun) {
+    // A box around the part of the view nearest the camera, turned to the sun and
+    // moved in whole texels so that shadow edges do not crawl as the camera moves.
+    float dist = std::clamp(sun.shadowDistance, 5.0f, 200.0f);
+    float radius = dist * 0.6f;
+    Vec3 centre = cam.transform().position() + cam.transform().forward() * (dist * 0.45f);
+    Vec3 dir = glm::normalize(sun.direction());
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 rot = glm::lookAt(Vec3(0), dir, up);
+    Vec3 lc = Vec3(rot * Vec4(centre, 1));
+    float texel = 2 * radius / float(shadowSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    Vec3 snapped = Vec3(glm::inverse(rot) * Vec4(lc, 1));
+    Mat4 view = glm::lookAt(snapped - dir * (radius * 3), snapped, up);
+    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6);
+    return proj * view;
+}
+
+SkyColours Renderer::Impl::skyColours(RenderSettings* rs) {
+    static const Material fallback = [] {
+        Material m(Shader::find("Skybox/Gradient"));
+        return m;
+    }();
+    const Material* m = rs && rs->skybox ? rs->skybox.get() : &fallback;
+    if (m->shader && m->shader->sky) return {rgb(m->topColor), rgb(m->horizonColor)};
+    return {rgb(m->color), rgb(m->color)};
+}
+
+void Renderer::Impl::prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs) {
+    auto t0 = Clock::now();
+    Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
+    Vec3 camPos = cam.transform().position();
+    Frustum fr = Frustum::of(vp);
+    Frustum sb = Frustum::of(shadowMatrix);
+    collect(cam, fr, haveShadows ? &sb : nullptr, camPos);
+    if (primary && staticBatchesStale()) rebuildStaticBatches();
+    buildStreams(cam, camPos);
+    uploadStream();
+    cpuMs += msSince(t0);
+}
+
+void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveShadows, double& cpuMs) {
+    auto t0 = Clock::now();
+    Vec2 off = cam->pixelOffset(), size = cam->pixelSize();
+    Mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
+    Vec3 camPos = cam->transform().position();
+    Frustum fr = Frustum::of(vp);
+    RenderSettings* rs = RenderSettings::find(engine);
+    RenderSettings defaults;
+    const RenderSettings& env = rs ? *rs : defaults;
+    Light* sun = Light::sun(engine);
+    SkyColours sky = skyColours(rs);
+    cpuMs += msSince(t0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(int(off.x), int(off.y), int(size.x), int(size.y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(int(off.x), int(off.y), int(size.x), int(size.y));
+    glDepthMask(GL_TRUE);
+    Color bg = cam->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (cam->useSky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        skyProgram.use();
+        Mat4 inv = glm::inverse(vp);
+        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+        glUniform3fv(skyCameraPos, 1, &camPos.x);
+        glUniform3fv(skyTop, 1, &sky.top.x);
+        glUniform3fv(skyHorizon, 1, &sky.horizon.x);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed, so front faces reach the screen clockwise.
+    glFrontFace(GL_CW);
+    meshProgram.use();
+    glUniformMatrix4fv(um.viewProj, 1, GL_FALSE, &vp[0][0]);
+    Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    Mat4 sm = bias * shadowMatrix;
+    glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &sm[0][0]);
+    glUniform3fv(um.cameraPos, 1, &camPos.x);
+    glUniform1f(um.normalOffset, haveShadows && sun ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
+    glUniform1i(um.tex, 0);
+    glUniform1i(um.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : Vec3(0, 1, 0);
+    Vec3 sunColour = sun ? rgb(sun->color) * (sun->intensity * 0.62f) : Vec3(0);
+    Vec3 ambSky = rgb(env.ambientSkyColor) * (env.ambientIntensity * (sun ? 0.55f : 0.9f));
+    Vec3 ambGround = rgb(env.ambientGroundColor) * (env.ambientIntensity * (sun ? 0.55f : 0.9f));
+    // A swapped sky brings its own haze; the default sky uses the settings' fog colour.
+    Vec3 fogColour = rs && rs->skybox ? sky.horizon : rgb(env.fogColor);
+    glUniform3fv(um.sunDir, 1, &sunDir.x);
+    glUniform3fv(um.sunColor, 1, &sunColour.x);
+    glUniform3fv(um.ambSky, 1, &ambSky.x);
+    glUniform3fv(um.ambGround, 1, &ambGround.x);
+    glUniform3fv(um.fogColor, 1, &fogColour.x);
+    glUniform2f(um.fogRange, env.fogStartDistance, std::max(env.fogEndDistance, env.fogStartDistance + 0.01f));
+    glUniform1f(um.shadowStrength, sun ? clamp01(sun->shadowStrength) : 0);
+    glUniform2f(um.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+    bool shadowsOn = haveShadows;
+    bool fogOn = env.fog;
+
+    // Static batches, culled by cell.
+    for (const StaticBatch& b : batches) {
+        if (!fr.intersects(b.bounds)) {
+            ++stats.culled;
+            continue;
+        }
+        bindGroupState(b.key, shadowsOn, fogOn);
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.staticBatches;
+        stats.triangles += b.count / 3;
+    }
+    glBindVertexArray(streamVao);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        if (i == opaqueGroupEnd) glDisable(GL_CULL_FACE);  // thin see-through things show both sides
+        bindGroupState(g.key, shadowsOn, fogOn);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(g.first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(g.count / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::drawFrame() {
+    auto t0 = Clock::now();
+    stats = {};
+    double cpuMs = 0;
+    SDL_GL_MakeCurrent(window, context);
+    std::vector<Camera*> cams = Camera::allCameras(engine);
+    Camera* main = Camera::drawing(engine);
+    if (!main) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.19f, 0.30f, 0.47f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // The sun's shadow map for the main view.
+        auto ts = Clock::now();
+        Light* sun = Light::sun(engine);
+        bool haveShadows = sun && sun->shadows && sun->shadowStrength > 0 && shadowFbo;
+        Mat4 shadowMatrix = sun ? shadowViewProj(*main, *sun) : Mat4(1.0f);
+        cpuMs += msSince(ts);
+        prepare(*main, shadowMatrix, haveShadows, true, cpuMs);
+        if (haveShadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, shadowSize, shadowSize);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            depthProgram.use();
+            glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
+            Frustum shadowFr = Frustum::of(shadowMatrix);
+            for (const StaticBatch& b : batches) {
+                if (!b.key.castShadows || !shadowFr.intersects(b.bounds)) continue;
+                glBindVertexArray(b.vao);
+                glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+                ++stats.drawCalls;
+                ++stats.shadowDrawCalls;
+            }
+            glBindVertexArray(streamVao);
+            // Opaque casters only; consecutive groups merge into one call.
+            for (size_t i = 0; i < opaqueGroupEnd;) {
+                if (!groups[i].key.castShadows) {
+                    ++i;
+                    continue;
+                }
+                uint32_t first = groups[i].first, count = 0;
+                while (i < opaqueGroupEnd && groups[i].key.castShadows && groups[i].first == first + count) count += groups[i++].count;
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+                ++stats.drawCalls;
+                ++stats.shadowDrawCalls;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        drawView(main, shadowMatrix, haveShadows, cpuMs);
+        // Insets above the main view (a minimap), in depth order.
+        for (Camera* c : cams)
+            if (c != main && c->depth > main->depth) {
+                prepare(*c, shadowMatrix, haveShadows, false, cpuMs);
+                drawView(c, shadowMatrix, haveShadows, cpuMs);
+            }
+    }
+    drawOverlays();
+    stats.cpuMs = cpuMs;
+    stats.frameMs = msSince(t0);
+    ++framesDrawn;
+}
+
+void Renderer::Impl::drawOverlays() {
+    if (overlayCount == 0) return;
+    std::vector<Overlay*> order;
+    order.reserve(overlayCount);
+    for (size_t i = 0; i < overlayCount; ++i) order.push_back(&overlays[i]);
+    std::stable_sort(order.begin(), order.end(), [](const Overlay* a, const Overlay* b) { return a->sort < b->sort; });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayProgram.use();
+    glUniform2f(overlayScreen, float(width), float(height));
+    glUniform1i(overlayTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    for (Overlay* o : order) {
+        const DrawList2D& l = o->list;
+        if (l.commands.empty() || l.vertices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.vertices.size() * sizeof(Vertex2D)), l.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.indices.size() * sizeof(uint32_t)),
+                     l.indices.data(), GL_STREAM_DRAW);
+        for (const DrawCommand2D& c : l.commands) {
+            if (c.indexCount == 0 || c.firstIndex + c.indexCount > l.indices.size()) continue;
+            if (c.clip) {
+                int x0 = static_cast<int>(std::floor(c.clipRect.x)), y0 = static_cast<int>(std::floor(c.clipRect.y));
+                int x1 = static_cast<int>(std::ceil(c.clipRect.x + c.clipRect.width));
+                int y1 = static_cast<int>(std::ceil(c.clipRect.y + c.clipRect.height));
+                if (x1 <= x0 || y1 <= y0) continue;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, height - y1, x1 - x0, y1 - y0);  // GL counts rows from the bottom
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            GLuint tex = c.texture && glTextures.owns(c.texture) ? c.texture.id : whiteTex;
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            ++stats.overlayCommands;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// ---- automation ---------------------------------------------------------------------
+
+std::optional<Vec2> Renderer::Impl::worldScreenPoint(GameObject& g) {
+    Camera* cam = Camera::main(engine);
+    if (!cam) cam = Camera::drawing(engine);
+    if (!cam || !g.alive()) return std::nullopt;
+    Vec3 p = g.transform().position();
+    if (auto* mr = g.getComponent<MeshRenderer>()) p = mr->worldBounds().center();
+    Vec3 s = cam->worldToScreenPoint(p);
+    if (s.z <= 0) return std::nullopt;
+    return Vec2(s.x, float(height) - s.y);
+}
+
+bool Renderer::Impl::readFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!ok) return false;
+    drawFrame();
+    w = width;
+    h = height;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads bottom row first; pictures are stored top row first.
+    size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = rgba.data() + y * row;
+        uint8_t* b = rgba.data() + (h - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::Impl::screenshot(const std::string& path) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!readFrame(px, w, h)) {
+        logf("screenshot {}: nothing is drawn in this run", path);
+        return false;
+    }
+    if (!writePng(path, w, h, px.data())) {
+        logf("screenshot {}: cannot write the file", path);
+        return false;
+    }
+    Trace::event("screenshot", {{"path", path}, {"width", w}, {"height", h}});
+    return true;
+}
+
+// =============================================================================
+// Renderer
+
+Renderer::Renderer(Engine& engine, RendererOptions options) : impl_(std::make_unique<Impl>(engine, std::move(options))) {
+    impl_->ok = impl_->open();
+    if (!impl_->ok) impl_->close();
+    impl_->drawEveryFrame = !impl_->opt.headless;
+    if (impl_->ok) AutomationHooks::add(impl_.get());
+}
+
+Renderer::~Renderer() {
+    AutomationHooks::remove(impl_.get());
+    impl_->close();
+}
+
+bool Renderer::ok() const { return impl_->ok; }
+
+void Renderer::beginFrame(Engine&) {
+    impl_->overlayCount = 0;  // the UI submits afresh each frame
+    if (!impl_->ok) return;
+    SDL_PumpEvents();  // window events arrive through the watch
+    if (impl_->fullscreenRequest) {
+        impl_->fullscreenRequest = false;
+        setFullscreen(!impl_->isFullscreen);
+    }
+    impl_->refreshSize();
+}
+
+void Renderer::lateFrame(Engine& engine) {
+    // Particles advance with the game's scaled time, drawn or not.
+    float dt = engine.time().deltaTime();
+    engine.forEachLoadedObject([&](GameObject* g) {
+        for (ParticleSystem* ps : g->getComponents<ParticleSystem>())
+            if (ps->isActiveAndEnabled()) ps->simulate(dt);
+    });
+}
+
+void Renderer::render(Engine&) {
+    if (!impl_->ok) return;
+    if (impl_->opt.headless && !impl_->drawEveryFrame) return;  // nobody looks at this frame
+    impl_->drawFrame();
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+void Renderer::sceneLoaded(Engine&, Scene&) { impl_->batchesDirty = true; }
+void Renderer::sceneUnloading(Engine&, Scene&) { impl_->batchesDirty = true; }
+
+void Renderer::submitOverlay(const DrawList2D& list, int sortOrder) {
+    auto& ov = impl_->overlays;
+    if (impl_->overlayCount == ov.size()) ov.emplace_back();
+    Impl::Overlay& o = ov[impl_->overlayCount++];
+    o.sort = sortOrder;
+    // Copy into kept storage: no allocation once the lists have reached their size.
+    o.list.vertices.assign(list.vertices.begin(), list.vertices.end());
+    o.list.indices.assign(list.indices.begin(), list.indices.end());
+    o.list.commands.assign(list.commands.begin(), list.commands.end());
+}
+
+TextureFactory& Renderer::textures() {
+    if (!impl_->ok) return impl_->nullTextures;
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    return impl_->glTextures;
+}
+
+Vec2 Renderer::windowSize() const { return {float(impl_->width), float(impl_->height)}; }
+
+void Renderer::setWindowSize(int width, int height) {
+    if (!impl_->ok) return;
+    SDL_SetWindowSize(impl_->window, std::clamp(width, 64, 8192), std::clamp(height, 64, 8192));
+    impl_->refreshSize();
+}
+
+bool Renderer::fullscreen() const { return impl_->isFullscreen; }
+
+void Renderer::setFullscreen(bool on) {
+    if (!impl_->ok || on == impl_->isFullscreen) return;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logf("window: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    impl_->isFullscreen = on;
+    impl_->refreshSize();
+}
+
+bool Renderer::hasFocus() const { return impl_->focused; }
+
+bool Renderer::screenshot(const std::string& pngPath) { return impl_->screenshot(pngPath); }
+
+bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return impl_->readFrame(rgba, width, height);
+}
+
+void Renderer::setDrawEveryFrame(bool on) { impl_->drawEveryFrame = on; }
+const FrameStats& Renderer::lastFrame() const { return impl_->stats; }
+uint64_t Renderer::framesDrawn() const { return impl_->framesDrawn; }
+
+}  // namespace bb

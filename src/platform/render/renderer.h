@@ -1,0 +1,119 @@
+// The window and the drawing of a frame: the 3D view, then the overlays.
+//
+// One Renderer per run, made by installPlatformModules. It opens an SDL window with
+// an OpenGL ES 3.0 context (libepoxy), or an offscreen surface when
+// SDL_VIDEODRIVER=offscreen (headless runs and tests): the same drawing either way.
+//
+// A frame (render hook, after every script and module has run):
+//   shadow map of the sun → sky → static batches → opaque shapes → transparent
+//   shapes (back to front) → lines and particles → overlays by sort order.
+// The UI hands its lists over each frame (submitOverlay, in lateFrame); lists stay
+// until the next frame begins, so a screenshot taken between frames shows them.
+//
+// Window events reach the renderer through an SDL event watch (resize, focus, close,
+// F11), so it never takes events from the input module's queue.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw2d.h"
+#include "platform/engine.h"
+
+namespace bb {
+
+class Camera;
+
+// Keeps nothing: for runs without drawing. Ids count up so that callers can tell
+// textures apart.
+class NullTextureFactory final : public TextureFactory {
+public:
+    TextureId create(int, int, const uint8_t*, bool) override { return TextureId{++next_}; }
+    void update(TextureId, int, int, int, int, const uint8_t*) override {}
+    void destroy(TextureId) override {}
+
+private:
+    uint32_t next_ = 0;
+};
+
+struct RendererOptions {
+    bool headless = false;       // offscreen surface, no vsync; frames nobody sees may be skipped
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    std::string title = "Bright Bell School";
+    int shadowMapSize = 2048;
+};
+
+// What one drawn frame cost (the last one drawn).
+struct FrameStats {
+    int drawCalls = 0;           // every GL draw of the frame, shadow pass included
+    int shadowDrawCalls = 0;
+    int staticBatches = 0;       // merged static meshes drawn
+    int dynamicObjects = 0;      // shapes streamed this frame
+    int culled = 0;              // shapes and batches outside the view
+    int triangles = 0;
+    int overlayCommands = 0;
+    double cpuMs = 0;            // our own work before the driver draws (culling,
+                                 // sorting, vertex streaming, uniforms)
+    double frameMs = 0;          // the whole render hook, GL waits included
+};
+
+class Renderer final : public EngineModule {
+public:
+    Renderer(Engine& engine, RendererOptions options);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when no window or GL context could be made (the reason was logged);
+    // the renderer then draws nothing and its factory keeps nothing.
+    bool ok() const;
+
+    // ---- EngineModule ----------------------------------------------------------
+    const char* moduleName() const override { return "render"; }
+    void beginFrame(Engine&) override;
+    void lateFrame(Engine&) override;
+    void render(Engine&) override;
+    void sceneLoaded(Engine&, Scene&) override;
+    void sceneUnloading(Engine&, Scene&) override;
+
+    // ---- the UI's side -----------------------------------------------------------
+    // Copies the list; drawn over the 3D view this frame, lower sort orders first
+    // (equal orders in submission order).
+    void submitOverlay(const DrawList2D& list, int sortOrder);
+    // Textures for overlays and for the video player; a null factory when !ok().
+    TextureFactory& textures();
+
+    // ---- window ------------------------------------------------------------------
+    Vec2 windowSize() const;     // drawable pixels
+    void setWindowSize(int width, int height);
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    bool hasFocus() const;
+
+    // ---- frames --------------------------------------------------------------------
+    // Draws a fresh frame and writes it as a PNG; false (with a log line) on a fault.
+    bool screenshot(const std::string& pngPath);
+    // Draws a fresh frame and reads it back: width × height × 4 bytes, top row first.
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Headless: draw every frame (benchmarks) instead of only the frames looked at.
+    void setDrawEveryFrame(bool on);
+    const FrameStats& lastFrame() const;
+    int drawCalls() const { return lastFrame().drawCalls; }
+    uint64_t framesDrawn() const;
+
+    // The renderer of the engine, nullptr when the run has none.
+    static Renderer* of(const Engine& engine) { return engine.module<Renderer>(); }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes rgba (top row first) as a PNG; false on a fault.
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+
+}  // namespace bb
