@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_module.h"
 
 namespace bb {
 
@@ -10,6 +11,7 @@ namespace bb {
 // classes that derive from it).
 void registerCoreClasses();
 void registerRenderClasses();
+void registerUiClasses();
 
 void registerPlatformClasses() {
     static bool done = false;
@@ -17,11 +19,15 @@ void registerPlatformClasses() {
     done = true;
     registerCoreClasses();
     registerRenderClasses();
+    registerUiClasses();
 }
 
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     if (options.drawing)
         engine.addModule(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.width, options.height}));
+    UiModule* ui = engine.addModule(std::make_unique<UiModule>());
+    if (Renderer* r = Renderer::of(engine))
+        ui->setDrawTarget(&r->textures(), [r](const DrawList2D& list, int sortOrder) { r->submitOverlay(list, sortOrder); });
 }
 
 }  // namespace bb
