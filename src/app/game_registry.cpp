@@ -5,12 +5,24 @@
 namespace bb {
 
 // Each subsystem folder defines its function in its own register_<folder>.cpp.
+void registerLevelplayClasses();
+void registerPlayerClasses();
+void registerCutscenesClasses();
+void registerActivitiesClasses();
+void registerFrontendClasses();
+void registerAdsClasses();
 
 void registerGameClasses() {
     static bool done = false;
     if (done) return;
     done = true;
     registerPlatformClasses();
+    registerLevelplayClasses();
+    registerPlayerClasses();
+    registerCutscenesClasses();
+    registerActivitiesClasses();
+    registerFrontendClasses();
+    registerAdsClasses();
 }
 
 }  // namespace bb

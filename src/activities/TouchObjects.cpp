@@ -1,0 +1,7 @@
+#include "activities/TouchObjects.h"
+
+namespace bb {
+
+void TouchObjects::reflect(ClassBuilder<TouchObjects>&) {}
+
+}  // namespace bb

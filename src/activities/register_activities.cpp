@@ -1,0 +1,18 @@
+#include "activities/ChemistryPracticle.h"
+#include "activities/Exercise.h"
+#include "activities/MultipleChoice.h"
+#include "activities/Running.h"
+#include "activities/TouchObjects.h"
+
+namespace bb {
+
+void registerActivitiesClasses() {
+    auto& r = ClassRegistry::get();
+    r.add<MultipleChoice>("MultipleChoice");
+    r.add<Exercise>("Exercise");
+    r.add<ChemistryPracticle>("ChemistryPracticle");
+    r.add<TouchObjects>("TouchObjects");
+    r.add<Running>("Running");
+}
+
+}  // namespace bb

@@ -1,0 +1,14 @@
+#include "ads/AdsFacade.h"
+#include "ads/BannerAdsManager.h"
+#include "ads/VideoAdsManager.h"
+
+namespace bb {
+
+void registerAdsClasses() {
+    auto& r = ClassRegistry::get();
+    r.add<AdsFacade>("AdsFacade");
+    r.add<BannerAdsManager>("BannerAdsManager");
+    r.add<VideoAdsManager>("VideoAdsManager");
+}
+
+}  // namespace bb

@@ -1,0 +1,25 @@
+// Effects a script asks for by name: a one-shot sound on its own audio source, a
+// legacy animation clip on an object, the platform opening an address.
+//
+// They go through here so that every script asks the same way while the audio and
+// animation modules grow; each reports what it did to the trace of a headless run.
+#pragma once
+#include <string>
+
+namespace bb {
+
+class Component;
+class GameObject;
+
+// Plays clip once on the audio source of the script's object, at volume (0..1).
+// An empty clip name is skipped, as the scripts' optional sounds are.
+void playOneShot(Component& on, const std::string& clip, float volume);
+
+// Plays the named legacy clip on the object's animation ("GameOver_Open").
+void playAnimationClip(GameObject* object, const std::string& clip);
+
+// Asks the platform to open an address (a store page). The address is a build
+// setting, never outside input.
+void openAddress(const std::string& address);
+
+}  // namespace bb

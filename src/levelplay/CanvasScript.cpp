@@ -1,0 +1,7 @@
+#include "levelplay/CanvasScript.h"
+
+namespace bb {
+
+void CanvasScript::reflect(ClassBuilder<CanvasScript>&) {}
+
+}  // namespace bb

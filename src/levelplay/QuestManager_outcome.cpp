@@ -1,0 +1,300 @@
+// The level controller, second half: the per-frame watch, the timer, success and
+// game over, the stored progress on the way out, and the score.
+#include <cmath>
+
+#include "ads/AdsFacade.h"
+#include "ads/BannerAdsManager.h"
+#include "ads/VideoAdsManager.h"
+#include "core/build_settings.h"
+#include "core/keys.h"
+#include "core/script_effects.h"
+#include "core/script_helpers.h"
+#include "core/shared_values.h"
+#include "frontend/CLProgress.h"
+#include "levelplay/QuestManager.h"
+#include "platform/input.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+
+namespace bb {
+
+namespace {
+
+constexpr int kLastWinnableQuest = 10;
+
+// At least two digits, the sign in front: -1 is "-01".
+std::string twoDigits(int v) {
+    std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return v < 0 ? "-" + digits : digits;
+}
+
+// Nearest whole number, halves to the even one (59.5 gives 60, 58.5 gives 58).
+float roundHalfEven(float x) {
+    float r = std::round(x);
+    if (std::fabs(x - std::trunc(x)) == 0.5f) r = 2.0f * std::round(x / 2.0f);
+    return r;
+}
+
+}  // namespace
+
+// ---- per-frame watch --------------------------------------------------------------------
+
+void QuestManager::update() {
+    if (KeepTimming) Timeleft -= clock().deltaTime();
+    UpdateLevelTimer(Timeleft);
+    if (Timeleft <= 0 && Gameover) {
+        logLine("GameOver");
+        KeepTimming = false;
+        Gameover = false;
+        Timeleft = 0;
+        GameOver();
+    }
+
+    const bool keyL = input().getKeyDown("l");
+    if (keyL) counter = 0;
+    if (!startQuest) return;
+    for (int a : Amount)
+        if (a == 0) ++counter;
+    if (keyL) {
+        startQuest = true;
+        counter = static_cast<int>(Amount.size());
+    }
+    if (counter == static_cast<int>(Amount.size()) && questId >= 0 && questId <= kLastWinnableQuest) {
+        startQuest = false;
+        if (outcome_ == Outcome::Lost) {
+            if (!lateWinLogged_) logLine("the level is already lost: its completed targets do not win it");
+            lateWinLogged_ = true;
+        } else if (outcome_ == Outcome::Open) {
+            if (questId == 1) logLine("ok");
+            questSuccessfull();
+        }
+    }
+    counter = 0;
+}
+
+// ---- timer ------------------------------------------------------------------------------
+
+std::string QuestManager::timerText(float totalSeconds) {
+    // Scene data can hold anything: keep the arithmetic in range of an int.
+    if (!std::isfinite(totalSeconds)) totalSeconds = 0;
+    totalSeconds = std::fmax(-5.9e6f, std::fmin(5.9e6f, totalSeconds));
+    int minutes = static_cast<int>(std::floor(totalSeconds / 60.0f));
+    int seconds = static_cast<int>(roundHalfEven(std::fmod(totalSeconds, 60.0f)));
+    if (seconds == 60) {
+        seconds = 0;
+        ++minutes;
+    }
+    return twoDigits(minutes) + ":" + twoDigits(seconds);
+}
+
+void QuestManager::UpdateLevelTimer(float totalSeconds) {
+    if (TimerText) TimerText->text = timerText(totalSeconds);
+}
+
+// ---- success ----------------------------------------------------------------------------
+
+void QuestManager::questSuccessfull() {
+    if (outcome_ == Outcome::Lost) {
+        logLine("the level is already lost: its completed targets do not win it");
+        return;
+    }
+    outcome_ = Outcome::Won;
+    KeepTimming = false;
+    startSequence(QuestSuccessRoutine());
+    disableArrow();
+}
+
+Sequence QuestManager::QuestSuccessRoutine() {
+    co_await wait(2.0f);
+    if (celebration) {
+        playSound(successSound, 0.8f);
+        co_await wait(2.0f);
+    }
+    showSuccessBox();
+}
+
+void QuestManager::showSuccessBox() {
+    ControlsOff();
+    if (questId == 2 || questId == 10) {
+        setShown(rateBox, true);
+    } else {
+        if (AdsObj) AdsObj->RequestBanner();
+        setShown(successBox, true);
+    }
+    clock().setTimeScale(0.001f);
+}
+
+void QuestManager::hideSuccessStartNext() {
+    if (AdsObj) AdsObj->hidebannernative();
+    clock().setTimeScale(1);
+    nextlevelads();
+    setShown(successBox, false);
+    setShown(rateBox, false);
+    startNext();
+}
+
+void QuestManager::HomeSuccess() {
+    if (AdsObj) AdsObj->hidebannernative();
+    shared::skipvalue = 0;
+    leaveWithProgress(scenes::MainMenu);
+}
+
+void QuestManager::RateUs() {
+    if (AdsObj) AdsObj->hidebannernative();
+    openAddress(std::string(build::kStoreDetailsLink) + build::kPackageName);
+    setShown(rateBox, false);
+    startNext();
+    clock().setTimeScale(1);
+}
+
+void QuestManager::nextlevelads() {
+    switch (questId) {
+        case 0: case 3: case 5: case 8: case 10:
+            if (auto* video = findObjectOfType<VideoAdsManager>()) video->ShowVideoAd();
+            break;
+        case 1: case 6:
+            if (auto* banner = findObjectOfType<BannerAdsManager>()) banner->ShowInterstitial();
+            break;
+        case 2: case 4: case 7: case 9:
+            if (AdsObj) AdsObj->ShowSecondInterstitial();
+            break;
+        default:
+            break;
+    }
+}
+
+void QuestManager::startNext() {
+    shared::skipvalue = 0;
+    questProgression();
+}
+
+void QuestManager::SkipLevel() {
+    // The level map must not open with the world slowed behind the skip offer.
+    clock().setTimeScale(1);
+    shared::skipvalue = 0;
+    questProgression();
+}
+
+void QuestManager::questProgression() { leaveWithProgress(scenes::LevelMap); }
+
+void QuestManager::leaveWithProgress(const char* scene) {
+    for (auto& ref : animals) {
+        GameObject* widget = ref.get();
+        if (!widget) continue;
+        widget->setActive(false);
+        if (Text* t = widget->getComponentInChildren<Text>(true)) t->text.clear();
+    }
+    pivotPoint = 190.13f;
+    if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
+    ++questId;
+    settings().setInt(keys::Quest, questId);
+    engine().loadScene(scene);
+}
+
+// ---- game over --------------------------------------------------------------------------
+
+void QuestManager::GameOver() {
+    if (outcome_ == Outcome::Won) {
+        logLine("GameOver ignored: the level is already won");
+        return;
+    }
+    outcome_ = Outcome::Lost;
+    logLine("Gameover");
+    death = true;
+    ControlsOff();
+    playSound(failureSound, 1.0f);
+    Tips();
+    startSequence(EndCutsceneOver());
+}
+
+Sequence QuestManager::EndCutsceneOver() {
+    co_await nextFrame();
+    if (shared::skipvalue == 0) {
+        invoke("showGameOver", 3.0f);
+        ++shared::skipvalue;
+    } else {
+        invoke("SkipGameOver", 3.0f);
+    }
+}
+
+void QuestManager::showGameOver() {
+    clock().setTimeScale(0.001f);
+    if (AdsObj) AdsObj->RequestBanner();
+    setShown(gameOver, true);
+    setShown(Joystick, false);
+}
+
+void QuestManager::SkipGameOver() {
+    clock().setTimeScale(0.001f);
+    setShown(SkipWindow, true);
+}
+
+void QuestManager::SkipNo() {
+    setShown(SkipWindow, false);
+    setShown(gameOver, true);
+}
+
+void QuestManager::Restart() {
+    if (AdsObj) {
+        AdsObj->hidebannernative();
+        AdsObj->ShowSecondInterstitial();
+    }
+    settings().setText(keys::Scene, scenes::Level);
+    if (GameObject* p = currentListPlayer()) destroy(*p);
+    engine().loadScene(scenes::Loading);
+}
+
+void QuestManager::Home() {
+    if (AdsObj) AdsObj->hidebannernative();
+    shared::skipvalue = 0;
+    settings().setInt(keys::Quest, questId);
+    engine().loadScene(scenes::MainMenu);
+}
+
+void QuestManager::Revive() {
+    // The character's own revive belongs to its status component; the panel goes.
+    setShown(gameOver, false);
+}
+
+void QuestManager::WaitForGameOver() { startSequence(waitForGameOverRoutine()); }
+
+Sequence QuestManager::waitForGameOverRoutine() {
+    co_await nextFrame();
+    if (gameOverPanel) playAnimationClip(objectOf(gameOverPanel.get()), "GameOver_Close");
+    co_await wait(1.0f);
+    engine().loadScene(scenes::Level);
+}
+
+// ---- score and delayed advertisements ------------------------------------------------------
+
+void QuestManager::ShowScore() {
+    if (ScoreText) ScoreText->text = std::to_string(TotalScore);
+}
+
+void QuestManager::UpdateScore(int scr) {
+    TotalScore += scr;
+    ScorePoints = TotalScore;
+    ShowScore();
+}
+
+void QuestManager::Add1() { startSequence(delayedAd(1)); }
+void QuestManager::Add2() { startSequence(delayedAd(2)); }
+void QuestManager::Add3() { startSequence(delayedAd(3)); }
+void QuestManager::Add4() { startSequence(delayedAd(4)); }
+void QuestManager::Add5() { startSequence(delayedAd(5)); }
+
+Sequence QuestManager::delayedAd(int which) {
+    co_await wait(1.5f);
+    if (which == 1 || which == 4) {
+        if (auto* video = findObjectOfType<VideoAdsManager>()) video->ShowVideoAd();
+    } else if (which == 2) {
+        if (auto* banner = findObjectOfType<BannerAdsManager>()) banner->ShowInterstitial();
+    } else if (AdsObj) {
+        AdsObj->ShowSecondInterstitial();
+    }
+}
+
+void QuestManager::playSound(const std::string& clip, float volume) { playOneShot(*this, clip, volume); }
+
+}  // namespace bb

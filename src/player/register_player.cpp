@@ -1,0 +1,14 @@
+#include "player/PlayerInputControllerC.h"
+#include "player/VehicleCamera.h"
+#include "player/dogsactive.h"
+
+namespace bb {
+
+void registerPlayerClasses() {
+    auto& r = ClassRegistry::get();
+    r.add<dogsactive>("dogsactive");
+    r.add<VehicleCamera>("VehicleCamera");
+    r.add<PlayerInputControllerC>("PlayerInputControllerC");
+}
+
+}  // namespace bb
