@@ -4,6 +4,7 @@
 #include "platform/reflect.h"
 #include "platform/inspector/inspector.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_module.h"
 
 namespace bb {
 
@@ -11,6 +12,7 @@ namespace bb {
 // classes that derive from it).
 void registerCoreClasses();
 void registerRenderClasses();
+void registerUiClasses();
 
 void registerPlatformClasses() {
     static bool done = false;
@@ -18,11 +20,15 @@ void registerPlatformClasses() {
     done = true;
     registerCoreClasses();
     registerRenderClasses();
+    registerUiClasses();
 }
 
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     if (options.drawing)
         engine.addModule(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.width, options.height}));
+    UiModule* ui = engine.addModule(std::make_unique<UiModule>());
+    if (Renderer* r = Renderer::of(engine))
+        ui->setDrawTarget(&r->textures(), [r](const DrawList2D& list, int sortOrder) { r->submitOverlay(list, sortOrder); });
 #if BB_INSPECTOR
     if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<Inspector>(engine, *r));
 #endif
