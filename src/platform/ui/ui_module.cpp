@@ -133,9 +133,8 @@ void UiModule::visit(GameObject& g, int parent, int canvas) {
         Vec3 lp = tr.localPosition();
         Vec2 pos = a0 + (a1 - a0) * piv + Vec2(lp.x, lp.y);
         Vec3 ls = tr.localScale();
-        float press = n.button && n.button->pressed_ ? n.button->pressedScale : 1.0f;
         n.origin = p.origin + Vec2(pos.x * p.scale.x, -pos.y * p.scale.y);
-        n.scale = p.scale * Vec2(ls.x, ls.y) * press;
+        n.scale = p.scale * Vec2(ls.x, ls.y);
         n.local = {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
     }
     if (group) {
@@ -160,6 +159,7 @@ void UiModule::visit(GameObject& g, int parent, int canvas) {
         GameObject* k = kids[i];
         if (k->activeInHierarchy() && !k->markedForDestroy()) visit(*k, self, canvas);
     }
+    nodes_[static_cast<size_t>(self)].end = static_cast<int>(nodes_.size());
 }
 
 // ---- hit-testing --------------------------------------------------------------------
@@ -264,19 +264,22 @@ void UiModule::release(Engine& e, int id, Vec2 pos, bool cancelled) {
         if (pointers_[k].id != id) continue;
         Pointer p = pointers_[k];
         pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(k));
+        bool listed = false;
         for (GuiPointer& gp : guiPointers_)
-            if (gp.held && gp.pressPos == p.pressPos) {
+            if (gp.held && gp.pressPos == p.pressPos) {  // pressed in this same frame
                 gp.pos = pos;
                 gp.held = false;
                 gp.released = !cancelled;
+                listed = true;
             }
+        if (!listed) guiPointers_.push_back({p.pressPos, pos, false, !cancelled});
         Button* b = p.button.get();
         if (!b || cancelled) return;
         Hit h = hitTest(pos);
         if (h.handler >= 0 && nodes_[static_cast<size_t>(h.handler)].button == b &&
             effectiveInteractable(nodes_[static_cast<size_t>(h.handler)])) {
             b->click();
-            clicked_ = true;
+            layoutDirty_ = true;
             layout(e);  // the click may have opened or closed panels
         }
         return;
@@ -293,7 +296,9 @@ void UiModule::drag(Scrollbar& bar, const Node& n, Vec2 pos) {
     float along = horizontal ? pos.x - n.screen.x : n.screen.y + n.screen.height - pos.y;
     float v = (along - handle * 0.5f) / free;
     if (bar.direction == ScrollDirection::RightToLeft || bar.direction == ScrollDirection::TopToBottom) v = 1 - v;
+    float before = bar.value;
     bar.setValue(v);
+    layoutDirty_ = layoutDirty_ || bar.value != before;  // the handle moves
 }
 
 void UiModule::handlePointers(Engine& e) {
@@ -352,10 +357,9 @@ void UiModule::lateFrame(Engine& e) {
         ++i;
     }
     layout(e);
-    clicked_ = false;
+    layoutDirty_ = false;
     handlePointers(e);
-    // The pressed look changes the layout's scale: lay out once more when it shows.
-    if (!pressedLook_.empty() || clicked_) layout(e);
+    if (layoutDirty_) layout(e);
     draw(e);
     runGui(e);
     submitted_.clear();
@@ -385,8 +389,27 @@ void UiModule::draw(Engine& e) {
         DrawList2D& list = *lists_[ci];
         list.clear();
         UiPaint paint{list, textures_, fonts_, cf.scale, {1, 1}};
+        // A held button and everything on it shrink about its centre. Only the
+        // picture: taps still hit the rest-size rectangles.
+        struct Squash {
+            int end;
+            Vec2 centre;
+            float factor;
+        };
+        Squash squash{-1, {0, 0}, 1};
         for (int i = cf.first; i < cf.end; ++i) {
             const Node& n = nodes_[static_cast<size_t>(i)];
+            if (i >= squash.end) squash = {-1, {0, 0}, 1};
+            if (squash.end < 0 && n.button && n.button->pressed_ && n.button->pressedScale != 1) {
+                squash = {n.end, {n.screen.x + n.screen.width * 0.5f, n.screen.y + n.screen.height * 0.5f},
+                          n.button->pressedScale};
+            }
+            Rect r = n.screen;
+            if (squash.end >= 0) {
+                float f = squash.factor;
+                r = {squash.centre.x + (r.x - squash.centre.x) * f, squash.centre.y + (r.y - squash.centre.y) * f,
+                     r.width * f, r.height * f};
+            }
             if (n.modal && n.modal->dimColor.a > 0) {
                 Color d = n.modal->dimColor;
                 d.a *= n.alpha;
@@ -399,8 +422,8 @@ void UiModule::draw(Engine& e) {
                 tint = {tint.r * it->second.r, tint.g * it->second.g, tint.b * it->second.b, tint.a * it->second.a};
             tint.a *= n.alpha * clamp01(g->alpha());
             if (tint.a <= 0) continue;
-            paint.localScale = n.scale / cf.scale;
-            g->draw(paint, n.screen, tint);
+            paint.localScale = n.scale / cf.scale * squash.factor;
+            g->draw(paint, r, tint);
         }
     }
 }

@@ -93,6 +93,7 @@ private:
         float alpha = 1;
         bool interactable = true, raycasts = true;
         int parent = -1;
+        int end = 0;  // one past the last node of the subtree
         int canvas = 0;
     };
     struct CanvasFrame {
@@ -145,7 +146,7 @@ private:
     std::vector<const DrawList2D*> submitted_;
     std::vector<GuiPointer> guiPointers_;
     std::vector<Rect> guiBlockers_, guiBlockersNext_;
-    bool clicked_ = false;
+    bool layoutDirty_ = false;
 
     friend class GUI;
     friend struct GuiPass;
