@@ -12,6 +12,7 @@ namespace bb {
 // classes that derive from it).
 void registerCoreClasses();
 void registerRenderClasses();
+void registerAnimClasses();
 void registerUiClasses();
 
 void registerPlatformClasses() {
@@ -20,6 +21,7 @@ void registerPlatformClasses() {
     done = true;
     registerCoreClasses();
     registerRenderClasses();
+    registerAnimClasses();
     registerUiClasses();
 }
 

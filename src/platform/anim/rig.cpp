@@ -1,0 +1,30 @@
+#include "platform/anim/rig.h"
+
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace bb {
+
+GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape shape, GameObject* parent) {
+    // Chibi proportions in fractions of the height: legs 0.28, body 0.36, head 0.36.
+    const float h = shape.height;
+    GameObject* model = scene.createObject(name, parent);
+    auto part = [&](const char* n, GameObject* p, Vec3 at) {
+        GameObject* g = scene.createObject(n, p);
+        g->transform().setLocalPosition(at);
+        return g;
+    };
+    GameObject* hips = part(rig::Hips, model, {0, 0.28f * h, 0});
+    GameObject* torso = part(rig::Torso, hips, {0, 0.02f * h, 0});
+    part(rig::Head, torso, {0, 0.32f * h, 0});
+    GameObject* armL = part(rig::ArmL, torso, {-0.17f * h, 0.27f * h, 0});
+    GameObject* armR = part(rig::ArmR, torso, {0.17f * h, 0.27f * h, 0});
+    part(rig::HandL, armL, {0, -0.22f * h, 0});
+    GameObject* handR = part(rig::HandR, armR, {0, -0.22f * h, 0});
+    part(rig::Prop, handR, {0, -0.04f * h, 0.03f * h});
+    part(rig::LegL, hips, {-0.08f * h, 0, 0});
+    part(rig::LegR, hips, {0.08f * h, 0, 0});
+    return model;
+}
+
+}  // namespace bb
