@@ -2,6 +2,7 @@
 #include "levelplay/ControllsOff.h"
 #include "levelplay/EnableDisableObjects.h"
 #include "levelplay/Fadeinout.h"
+#include "levelplay/NewHealthBarC.h"
 #include "levelplay/NextActivate.h"
 #include "levelplay/OffObjects.h"
 #include "levelplay/OnoffObjectsLevel.h"
@@ -21,6 +22,7 @@ void registerLevelplayClasses() {
     r.add<Quests>("Quests");
     r.add<Fadeinout>("Fadeinout");
     r.add<QuestProgress>("QuestProgress");
+    r.add<NewHealthBarC>("NewHealthBarC");
     r.add<VehicleSuccess>("VehicleSuccess");
     r.add<EnableDisableObjects>("EnableDisableObjects");
     r.add<OnoffObjectsLevel>("OnoffObjectsLevel");
