@@ -9,6 +9,7 @@
 
 #include "app/demo_blinker.h"
 #include "app/game_registry.h"
+#include "app/run_automation.h"
 #include "core/keys.h"
 #include "platform/automation.h"
 #include "platform/engine.h"
@@ -304,6 +305,7 @@ int runGame(const RunOptions& o) {
     PlatformOptions po;
     po.headless = o.headless;
     installPlatformModules(engine, po);
+    RunAutomation automation(engine);
 
     std::string first = o.scene;
     if (first.empty()) {

@@ -88,7 +88,8 @@ std::vector<nlohmann::json> readTrace(const std::string& path) {
 
 TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
     test::TempDir dir;
-    dir.write("demo.txt", "0.5 set-int Quest 2\n1.5 set-text Scene MainScene\n");
+    dir.write("demo.txt", "0.5 set-int Quest 2\n0.7 click Canvas/Press\n1.5 set-text Scene MainScene\n"
+                          "1.6 screenshot " + dir.file("demo.png") + "\n");
     int rc = run("--headless --data-dir " + dir.file("data") + " --scene Demo --seconds 3.5 --seed 1 --script " +
                  dir.file("demo.txt") + " --trace " + dir.file("trace.jsonl"));
     ASSERT_EQ(rc, kExitOk);
@@ -101,6 +102,14 @@ TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
         if (e["kind"] == "log" && e["text"].get<std::string>().rfind("blink", 0) == 0) blinks.push_back(e["t"].get<double>());
     ASSERT_EQ(blinks.size(), 3u);
     for (size_t i = 0; i < blinks.size(); ++i) EXPECT_NEAR(blinks[i], 1.0 + static_cast<double>(i), 1.0 / 60 + 1e-6);
+    bool pressed = false, shot = false;
+    for (auto& e : trace) {
+        pressed = pressed || (e["kind"] == "log" && e["text"] == "pressed 1");
+        shot = shot || e["kind"] == "screenshot";
+    }
+    EXPECT_TRUE(pressed) << "the scripted click reached the button's bound operation";
+    EXPECT_TRUE(shot);
+    EXPECT_GT(std::filesystem::file_size(dir.file("demo.png")), 1000u);
     EXPECT_EQ(trace.back()["kind"], "quit");
     EXPECT_EQ(trace.back()["frames"], 210);
 
