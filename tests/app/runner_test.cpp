@@ -1,4 +1,5 @@
 // The command line and the input script, and a real headless run of the demo.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -95,8 +96,10 @@ TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
     ASSERT_EQ(rc, kExitOk);
     auto trace = readTrace(dir.file("trace.jsonl"));
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.front()["kind"], "scene");
-    EXPECT_EQ(trace.front()["name"], "Demo");
+    auto firstScene = std::find_if(trace.begin(), trace.end(), [](auto& e) { return e["kind"] == "scene"; });
+    ASSERT_NE(firstScene, trace.end());
+    EXPECT_EQ((*firstScene)["name"], "Demo");
+    EXPECT_EQ((*firstScene)["frame"], 0);
     std::vector<double> blinks;
     for (auto& e : trace)
         if (e["kind"] == "log" && e["text"].get<std::string>().rfind("blink", 0) == 0) blinks.push_back(e["t"].get<double>());
