@@ -59,5 +59,33 @@ TEST_F(UiPicture, APanelWithALabelAndAHalfFilledBar) {
     EXPECT_LT(p.share(green, 325, 220, 465, 240), 0.05f);
 }
 
+TEST_F(UiPicture, IconsOnRoundButtons) {
+    if (!renderer->ok()) GTEST_SKIP() << "no GL context here";
+    GameObject* c = scene->createObject("Canvas");
+    c->addComponent<Canvas>();
+    const auto& names = iconNames();
+    const Color blue = Color::hex(0x219EBC);
+    for (size_t i = 0; i < names.size(); ++i) {
+        // 96-unit buttons (48 pixels here) in a row across the middle.
+        float x = -560 + 112.0f * static_cast<float>(i);
+        GameObject* b = widget(c, "Button" + std::to_string(i), {96, 96}, {x, 0});
+        Image* face = b->addComponent<Image>();
+        face->style = ImageStyle::Rounded;
+        face->color = blue;
+        b->addComponent<Button>();
+        GameObject* icon = widget(b, "Icon", {64, 64}, {0, 0});
+        ASSERT_TRUE(icon->addComponent<Image>()->setSprite("icon/" + std::string(names[i])));
+    }
+    engine->frame(1.0 / 60);
+    Picture p = draw();
+    keep(p, "ui_icons");
+    for (size_t i = 0; i < names.size(); ++i) {
+        int cx = static_cast<int>(320 + (-560 + 112.0f * static_cast<float>(i)) * 0.5f);
+        // White icon pixels inside the button's face, the face's blue around them.
+        EXPECT_GT(p.share({1, 1, 1, 1}, cx - 16, 164, cx + 16, 196, 0.1f), 0.08f) << names[i];
+        EXPECT_GT(p.share(blue, cx - 22, 158, cx + 22, 202, 0.1f), 0.25f) << names[i];
+    }
+}
+
 }  // namespace
 }  // namespace bb::test

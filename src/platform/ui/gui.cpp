@@ -77,8 +77,7 @@ void background(GuiPass& p, Rect r, const GUIStyle* style, Color own, float radi
     }
     Color c = style && style->backgroundColor.a > 0 ? style->backgroundColor : own;
     c = mul(c, p.tint);
-    addRoundedRect(p.list, r, radius, c, 1.0f);
-    addRoundedOutline(p.list, r, radius, 2, {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a});
+    addRoundedPanel(p.list, r, radius, c, 2, {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a});
 }
 
 int sizeOf(const GuiPass& p, const GUIStyle* s) { return s && s->fontSize > 0 ? s->fontSize : p.fontSize; }

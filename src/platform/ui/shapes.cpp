@@ -15,18 +15,31 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-int cornerSegments(float radius) { return std::clamp(static_cast<int>(std::ceil(radius * 0.5f)), 2, 16); }
+// A segment per 3 pixels of radius keeps the arc within 0.15 pixels of a circle.
+int cornerSegments(float radius) { return std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 2, 16); }
+
+// Unit directions of a quarter circle in `seg` steps, made once per step count.
+const std::vector<Vec2>& quarter(int seg) {
+    static std::vector<Vec2> tables[17];
+    std::vector<Vec2>& t = tables[seg];
+    if (t.empty())
+        for (int i = 0; i <= seg; ++i) {
+            float a = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+            t.emplace_back(std::cos(a), std::sin(a));
+        }
+    return t;
+}
 
 // The outline of a rounded rectangle moved by `offset` pixels (outwards when positive),
 // with the same number of points whatever the offset, so loops can be stitched.
 void loop(Rect r, float radius, float offset, int seg, std::vector<Vec2>& out) {
     out.clear();
+    const std::vector<Vec2>& q = quarter(seg);
     const Vec2 centres[4] = {{r.x + radius, r.y + radius},
                              {r.x + r.width - radius, r.y + radius},
                              {r.x + r.width - radius, r.y + r.height - radius},
                              {r.x + radius, r.y + r.height - radius}};
     const Vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    const float startAngle[4] = {kPi, 1.5f * kPi, 0, 0.5f * kPi};  // y down: clockwise on screen
     float rr = radius + offset;
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= seg; ++i) {
@@ -34,14 +47,30 @@ void loop(Rect r, float radius, float offset, int seg, std::vector<Vec2>& out) {
                 out.push_back(centres[k] + signs[k] * rr);
                 continue;
             }
-            float a = startAngle[k] + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(seg);
-            out.push_back(centres[k] + rr * Vec2(std::cos(a), std::sin(a)));
+            // Corners clockwise on screen (y down) from the top left: each quarter
+            // turns the last by 90 degrees, (x, y) -> (-y, x).
+            Vec2 d = q[static_cast<size_t>(i)];
+            switch (k) {
+            case 0: d = {-d.x, -d.y}; break;  // 180 to 270 degrees
+            case 1: d = {d.y, -d.x}; break;   // 270 to 360
+            case 2: break;                    // 0 to 90
+            case 3: d = {-d.y, d.x}; break;   // 90 to 180
+            }
+            out.push_back(centres[k] + rr * d);
         }
 }
 
+// Reused between calls: drawing a panel allocates nothing once the buffers have grown.
 struct Mesh {
-    std::vector<Vertex2D> v;
-    std::vector<uint32_t> idx;
+    std::vector<Vertex2D>& v;
+    std::vector<uint32_t>& idx;
+    static Mesh scratch() {
+        static std::vector<Vertex2D> sv;
+        static std::vector<uint32_t> si;
+        sv.clear();
+        si.clear();
+        return {sv, si};
+    }
     void add(const std::vector<Vec2>& pts, Color c) {
         uint8_t b[4];
         colorBytes(c, b);
@@ -63,10 +92,10 @@ void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feath
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     feather = std::clamp(feather, 0.01f, std::min(r.width, r.height));
     const int seg = cornerSegments(radius + feather * 0.5f);
-    std::vector<Vec2> inner, outer;
+    static std::vector<Vec2> inner, outer;
     loop(r, radius, -feather * 0.5f, seg, inner);
     loop(r, radius, feather * 0.5f, seg, outer);
-    Mesh m;
+    Mesh m = Mesh::scratch();
     const uint32_t n = static_cast<uint32_t>(inner.size());
     m.add(inner, c);
     m.add(outer, {c.r, c.g, c.b, 0});
@@ -87,8 +116,8 @@ void addRoundedOutline(DrawList2D& list, Rect r, float radius, float width, Colo
     const float aa = std::min(0.5f, width * 0.5f);
     const float offsets[4] = {0.5f, -aa, -width + aa, -width - 0.5f};
     const float alphas[4] = {0, c.a, c.a, 0};
-    Mesh m;
-    std::vector<Vec2> pts;
+    Mesh m = Mesh::scratch();
+    static std::vector<Vec2> pts;
     uint32_t n = 0;
     for (int k = 0; k < 4; ++k) {
         loop(r, radius, offsets[k], seg, pts);
@@ -96,6 +125,37 @@ void addRoundedOutline(DrawList2D& list, Rect r, float radius, float width, Colo
         m.add(pts, {c.r, c.g, c.b, alphas[k]});
     }
     for (uint32_t k = 0; k < 3; ++k) m.stitch(k * n, (k + 1) * n, n);
+    list.addMesh({}, m.v.data(), m.v.size(), m.idx.data(), m.idx.size());
+}
+
+void addRoundedPanel(DrawList2D& list, Rect r, float radius, Color fill, float width, Color outline) {
+    if (width <= 0 || outline.a <= 0) {
+        addRoundedRect(list, r, radius, fill, 1.0f);
+        return;
+    }
+    if (r.width <= 0 || r.height <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    width = std::min(width, std::min(r.width, r.height) * 0.5f);
+    const int seg = cornerSegments(radius + 0.5f);
+    const float aa = std::min(0.5f, width * 0.5f);
+    // One mesh from the outside in: soft outer edge, outline band, soft change to the
+    // fill, and the fill's fan; nothing is drawn twice.
+    const float offsets[4] = {0.5f, -aa, -width + aa, -width - 0.5f};
+    const Color colours[4] = {{outline.r, outline.g, outline.b, 0}, outline, outline, fill};
+    Mesh m = Mesh::scratch();
+    static std::vector<Vec2> pts;
+    uint32_t n = 0;
+    for (int k = 0; k < 4; ++k) {
+        loop(r, radius, offsets[k], seg, pts);
+        n = static_cast<uint32_t>(pts.size());
+        m.add(pts, colours[k]);
+    }
+    for (uint32_t k = 0; k < 3; ++k) m.stitch(k * n, (k + 1) * n, n);
+    uint8_t b[4];
+    colorBytes(fill, b);
+    m.v.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 0, b[0], b[1], b[2], b[3]});
+    const uint32_t centre = 4 * n;
+    for (uint32_t i = 0; i < n; ++i) m.idx.insert(m.idx.end(), {centre, 3 * n + i, 3 * n + (i + 1) % n});
     list.addMesh({}, m.v.data(), m.v.size(), m.idx.data(), m.idx.size());
 }
 

@@ -16,6 +16,10 @@ void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feath
 // A band of `width` pixels just inside the rounded rectangle's edge, anti-aliased.
 void addRoundedOutline(DrawList2D& list, Rect r, float radius, float width, Color c);
 
+// A filled rounded rectangle with an outline band of `width` pixels inside its edge,
+// as one mesh (the fill does not show through a translucent outline).
+void addRoundedPanel(DrawList2D& list, Rect r, float radius, Color fill, float width, Color outline);
+
 // The part of a textured quad that a fill amount (0..1) keeps.
 //   Horizontal: origin 0 fills from the left, 1 from the right
 //   Vertical:   origin 0 from the bottom, 1 from the top

@@ -169,12 +169,9 @@ void Image::draw(UiPaint& paint, Rect rect, Color tint) {
             addRoundedRect(paint.list, {rect.x, rect.y + 6 * s, rect.width, rect.height}, radius,
                            {0, 0, 0, 0.22f * tint.a}, 14 * s);
         if (clipped) paint.list.pushClip(fillRect(rect, fillMethod, amount, fillOrigin));
-        addRoundedRect(paint.list, rect, radius, tint, 1.0f);
-        if (outlineWidth > 0) {
-            Color oc = outlineColor.a > 0 ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a}
-                                          : darker(tint);
-            addRoundedOutline(paint.list, rect, radius, outlineWidth * s, oc);
-        }
+        Color oc = outlineColor.a > 0 ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a}
+                                      : darker(tint);
+        addRoundedPanel(paint.list, rect, radius, tint, outlineWidth * s, oc);
         if (clipped) paint.list.popClip();
         return;
     }
