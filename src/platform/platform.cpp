@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/inspector/inspector.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_module.h"
 
@@ -14,6 +15,8 @@ void registerCoreClasses();
 void registerRenderClasses();
 void registerAnimClasses();
 void registerUiClasses();
+void registerPhysicsClasses();
+void registerInputClasses();
 
 void registerPlatformClasses() {
     static bool done = false;
@@ -23,9 +26,12 @@ void registerPlatformClasses() {
     registerRenderClasses();
     registerAnimClasses();
     registerUiClasses();
+    registerPhysicsClasses();
+    registerInputClasses();
 }
 
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
+    engine.addModule(std::make_unique<PhysicsWorld>());
     if (options.drawing)
         engine.addModule(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.width, options.height}));
     UiModule* ui = engine.addModule(std::make_unique<UiModule>());

@@ -1,0 +1,188 @@
+// Ray casts, the screen-point ray, sphere overlaps and mesh colliders.
+#include <cmath>
+
+#include "physics/physics_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bb::test {
+namespace {
+
+class RayTest : public PhysicsTest {
+protected:
+    // Along +z from the origin: a wall on layer 8 at z 5, a trigger at z 3, a crate on
+    // layer 0 at z 10, a box on Ignore Raycast at z 2.
+    void SetUp() override {
+        wall = box("Wall", {0, 0, 5}, {4, 4, 1});
+        wall->setLayer(8);
+        trigger = box("Volume", {0, 0, 3}, {4, 4, 1}, true);
+        crate = box("Crate", {0, 0, 10}, {1, 1, 1});
+        hidden = box("Hidden", {0, 0, 2}, {4, 4, 0.5f});
+        hidden->setLayer(Layers::IgnoreRaycast);
+    }
+    GameObject *wall = nullptr, *trigger = nullptr, *crate = nullptr, *hidden = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    int mask;
+    QueryTriggerInteraction triggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
+class RayCaseTest : public RayTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayCaseTest, FirstHitAlongTheRay) {
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    bool got = world->raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask, c.triggers);
+    if (!c.expected) {
+        EXPECT_FALSE(got) << c.name << " hit " << (got ? hit.gameObject->name() : "");
+        return;
+    }
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_EQ(hit.gameObject->name(), c.expected) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RayCaseTest,
+    ::testing::Values(RayCase{"default hits the trigger", Layers::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+                              kInfinity, "Volume", 2.5f},
+                      RayCase{"ignoring triggers reaches the wall", Layers::DefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore, kInfinity, "Wall", 4.5f},
+                      RayCase{"all layers sees Ignore Raycast", Layers::AllLayers, QueryTriggerInteraction::UseGlobal,
+                              kInfinity, "Hidden", 1.75f},
+                      RayCase{"mask without the wall's layer", ~(1 << 8) & Layers::DefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore, kInfinity, "Crate", 9.5f},
+                      RayCase{"only the wall's layer", 1 << 8, QueryTriggerInteraction::Collide, kInfinity, "Wall", 4.5f},
+                      RayCase{"too short", Layers::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, 4.0f, nullptr, 0},
+                      RayCase{"empty mask", 0, QueryTriggerInteraction::Collide, kInfinity, nullptr, 0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (ch == ' ' || ch == '\'') ch = '_';
+        return n;
+    });
+
+TEST_F(RayTest, RaycastAllListsEveryColliderNearestFirst) {
+    auto hits = world->raycastAll({0, 0, 0}, {0, 0, 1}, kInfinity, Layers::AllLayers);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].gameObject, hidden);
+    EXPECT_EQ(hits[1].gameObject, trigger);
+    EXPECT_EQ(hits[2].gameObject, wall);
+    EXPECT_EQ(hits[3].gameObject, crate);
+}
+
+TEST_F(RayTest, RaysSeeScenerySameFrameAfterASyncAndMissBadInput) {
+    RaycastHit hit;
+    crate->transform().setPosition({0, 0, -10});
+    world->syncTransforms();
+    EXPECT_TRUE(world->raycast({0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.gameObject, crate);
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction";
+    EXPECT_FALSE(world->raycast({NAN, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, -1));
+    // The direction need not be of unit length.
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 7}, hit, kInfinity, Layers::DefaultRaycastLayers,
+                               QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(RayTest, ABodysChildColliderIsReportedItselfWithItsBody) {
+    GameObject* car = object("Car", {10, 0, 0});
+    auto* rb = car->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    car->addComponent<BoxCollider>()->size = {2, 1, 2};
+    GameObject* roof = object("Roof", {10, 2, 0}, car);
+    roof->addComponent<BoxCollider>()->size = {1, 1, 1};
+    roof->setLayer(9);
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({10, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, roof);
+    EXPECT_EQ(hit.rigidbody, rb);
+    ASSERT_TRUE(world->raycast({10, 10, 0}, {0, -1, 0}, hit, kInfinity, ~(1 << 9)));
+    EXPECT_EQ(hit.gameObject, car);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST(ScreenPointRay, GoesThroughThePointFromTheNearPlane) {
+    Mat4 proj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    Mat4 view = glm::lookAt(Vec3(0, 2, -10), Vec3(0, 2, 0), Vec3(0, 1, 0));
+    Vec2 screen{1280, 720};
+    Ray centre = screenPointToRay(proj * view, {640, 360}, screen);
+    EXPECT_NEAR(centre.direction.z, 1, 1e-4f);
+    EXPECT_NEAR(centre.origin.z, -9.7f, 1e-3f);
+    EXPECT_NEAR(centre.origin.y, 2, 1e-4f);
+    // The top of the screen (origin bottom left) looks up by half the field of view.
+    Ray top = screenPointToRay(proj * view, {640, 720}, screen);
+    EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * kRad2Deg, 30, 0.01f);
+    Ray right = screenPointToRay(proj * view, {1280, 360}, screen);
+    EXPECT_LT(right.direction.x, -0.5f) << "the camera looks along +z, so its right is -x";
+    // A degenerate screen gives a ray that still has a direction.
+    Ray none = screenPointToRay(proj * view, {1, 1}, {0, 0});
+    EXPECT_NEAR(glm::length(none.direction), 1, 1e-5f);
+}
+
+TEST_F(PhysicsTest, AScreenTapPicksTheObjectUnderIt) {
+    GameObject* cam = object("Main Camera", {0, 0, -10});
+    cam->setTag("MainCamera");
+    auto* camera = cam->addComponent<Camera>();
+    box("Board", {0, 0, 0}, {2, 2, 0.2f});
+    auto picker = world->makePicker([&](Vec2 p) {
+        return screenPointToRay(camera->projectionMatrix(16.0f / 9.0f) * camera->viewMatrix(), p, {1280, 720});
+    });
+    steps(1);
+    GameObject* hit = picker({640, 360});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "Board");
+    EXPECT_EQ(picker({5, 5}), nullptr);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsWhatItTouches) {
+    GameObject* near = box("Near", {2, 0, 0}, {1, 1, 1});
+    box("Far", {10, 0, 0}, {1, 1, 1});
+    GameObject* player = object("Player", {-2, 0, 0});
+    player->addComponent<CharacterController>();
+    player->setTag("Player");
+    GameObject* hiddenVolume = box("HiddenVolume", {0, 0, 2}, {1, 1, 1}, true);
+    hiddenVolume->setActive(false);
+    auto found = world->overlapSphere({0, 0, 0}, 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(&found[0]->gameObject(), near);
+    EXPECT_EQ(&found[1]->gameObject(), player);
+    EXPECT_EQ(world->overlapSphere({0, 0, 0}, 1.4f).size(), 0u);
+    EXPECT_EQ(world->overlapSphere({0, 0, 0}, 2, 1 << 5).size(), 0u);
+    EXPECT_TRUE(world->overlapSphere({0, 0, 0}, NAN).empty());
+}
+
+TEST_F(PhysicsTest, AMeshColliderUsesTheRenderersTriangles) {
+    GameObject* ramp = object("Ramp", {0, 0, 0});
+    auto* mr = ramp->addComponent<MeshRenderer>();
+    mr->shape = "plane";
+    mr->size = {10, 0, 10};
+    ramp->transform().setEulerAngles({0, 0, 30});
+    ramp->addComponent<MeshCollider>();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({1, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, ramp);
+    EXPECT_NEAR(hit.point.y, std::tan(30 * kDeg2Rad) * 1, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(30 * kDeg2Rad), 1e-3f);
+    // Without a mesh to take the triangles from, it says so and takes no part.
+    LogCapture log;
+    GameObject* bare = object("Bare", {20, 0, 0});
+    bare->addComponent<MeshCollider>();
+    steps(1);
+    EXPECT_TRUE(log.contains("MeshCollider on \"Bare\": no MeshRenderer or Terrain with triangles on the object; it takes no part"));
+    EXPECT_FALSE(world->raycast({20, 10, 0}, {0, -1, 0}, hit));
+}
+
+}  // namespace
+}  // namespace bb::test
