@@ -128,12 +128,25 @@ TEST_F(Graphics, FillAmountKeepsThatShareOfTheImage) {
     float maxX = 0;
     for (const Vertex2D& v : list().vertices) maxX = std::max(maxX, v.x);
     EXPECT_NEAR(maxX, 640, 0.01);
-    // A rounded bar is clipped to the filled part instead.
+    // A rounded bar part filled is a shorter rounded bar; too short for its two
+    // rounded ends, it is cut to the filled part.
     img->style = ImageStyle::Rounded;
+    auto extent = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (const Vertex2D& v : list().vertices)
+            if (v.a > 0) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+        return std::make_pair(lo, hi);
+    };
+    frame();
+    EXPECT_NEAR(extent().first, 540, 0.6);
+    EXPECT_NEAR(extent().second, 640, 0.6);
+    EXPECT_FALSE(list().commands.back().clip);
+    img->fillAmount = 0.1f;  // 20 pixels, less than the 48 of two rounded ends
     frame();
     ASSERT_FALSE(list().commands.empty());
     EXPECT_TRUE(list().commands.back().clip);
-    EXPECT_NEAR(list().commands.back().clipRect.width, 100, 0.01);
+    EXPECT_NEAR(list().commands.back().clipRect.x, 540, 0.01);
+    EXPECT_NEAR(list().commands.back().clipRect.width, 20, 0.01);
 }
 
 TEST_F(Graphics, CrossFadesRunOnTheClockTheyWereGiven) {

@@ -163,16 +163,38 @@ void Image::draw(UiPaint& paint, Rect rect, Color tint) {
     if (style == ImageStyle::Rounded) {
         const float s = paint.canvasScale * std::min(paint.localScale.x, paint.localScale.y);
         const float radius = cornerRadius * s;
-        const bool clipped = amount < 1 && fillMethod != FillMethod::Radial360;
+        const bool part = amount < 1 && fillMethod != FillMethod::Radial360;
         // A part-filled bar casts no shadow: the shadow would show the empty part.
-        if (shadow && !clipped)
+        if (shadow && !part)
             addRoundedRect(paint.list, {rect.x, rect.y + 6 * s, rect.width, rect.height}, radius,
                            {0, 0, 0, 0.22f * tint.a}, 14 * s);
-        if (clipped) paint.list.pushClip(fillRect(rect, fillMethod, amount, fillOrigin));
         Color oc = outlineColor.a > 0 ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a}
                                       : darker(tint);
-        addRoundedPanel(paint.list, rect, radius, tint, outlineWidth * s, oc);
-        if (clipped) paint.list.popClip();
+        if (!part) {
+            addRoundedPanel(paint.list, rect, radius, tint, outlineWidth * s, oc);
+            return;
+        }
+        // A part-filled bar is a shorter rounded bar; below its two rounded ends'
+        // length it is a short one cut to the filled part.
+        Rect f = fillRect(rect, fillMethod, amount, fillOrigin);
+        const bool across = fillMethod == FillMethod::Horizontal;
+        const float len = across ? f.width : f.height;
+        const float r = std::min(radius, 0.5f * std::min(rect.width, rect.height));
+        if (len >= 2 * r) {
+            addRoundedPanel(paint.list, f, radius, tint, outlineWidth * s, oc);
+            return;
+        }
+        Rect stub = f;
+        if (across) {
+            stub.width = 2 * r;
+            if (fillOrigin == 1) stub.x = f.x + f.width - stub.width;
+        } else {
+            stub.height = 2 * r;
+            if (fillOrigin != 1) stub.y = f.y + f.height - stub.height;
+        }
+        paint.list.pushClip(f);
+        addRoundedPanel(paint.list, stub, radius, tint, outlineWidth * s, oc);
+        paint.list.popClip();
         return;
     }
     TextureId tex;
