@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "platform/audio/audio_module.h"
 #include "platform/inspector/inspector.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
@@ -17,6 +18,8 @@ void registerAnimClasses();
 void registerUiClasses();
 void registerPhysicsClasses();
 void registerInputClasses();
+void registerAudioClasses();
+void registerVideoClasses();
 
 void registerPlatformClasses() {
     static bool done = false;
@@ -28,6 +31,8 @@ void registerPlatformClasses() {
     registerUiClasses();
     registerPhysicsClasses();
     registerInputClasses();
+    registerAudioClasses();
+    registerVideoClasses();
 }
 
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
@@ -37,6 +42,7 @@ void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     UiModule* ui = engine.addModule(std::make_unique<UiModule>());
     if (Renderer* r = Renderer::of(engine))
         ui->setDrawTarget(&r->textures(), [r](const DrawList2D& list, int sortOrder) { r->submitOverlay(list, sortOrder); });
+    engine.addModule(std::make_unique<AudioModule>(engine, AudioOptions{!options.headless && options.drawing}));
 #if BB_INSPECTOR
     if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<Inspector>(engine, *r));
 #endif

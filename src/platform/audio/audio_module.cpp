@@ -1,0 +1,292 @@
+#include "platform/audio/audio_module.h"
+
+#include <SDL.h>        // Required for: the audio subsystem
+#include <SDL_mixer.h>  // Required for: mixing clips and music on the device
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/trace.h"
+
+namespace bb {
+
+// ---- the one device of the process ----------------------------------------------
+// SDL_mixer is process-wide: one module at a time owns it; another one made
+// meanwhile (a second engine in a test) runs without a device.
+namespace {
+uint64_t g_openDevice = 0;
+uint64_t g_lastDevice = 0;
+
+int deviceVolume(float gain) { return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+float percent(int v) { return float(std::clamp(v, 0, 100)) / 100.0f; }
+int toPercent(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 100)); }
+}  // namespace
+
+namespace audio_backend {
+uint64_t currentDevice() { return g_openDevice; }
+void releaseChunk(void*& chunk, uint64_t device) {
+    if (chunk && device != 0 && device == g_openDevice) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    chunk = nullptr;
+}
+}  // namespace audio_backend
+
+// ---- lifetime ---------------------------------------------------------------------
+AudioModule::AudioModule(Engine& engine, AudioOptions options) : engine_(engine) {
+    if (options.openDevice) openDevice(options);
+}
+
+AudioModule::~AudioModule() { closeDevice(); }
+
+void AudioModule::openDevice(const AudioOptions& o) {
+    if (g_openDevice != 0) {
+        logLine("audio: the output device is in use by another engine; this one plays unheard");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("audio: no audio subsystem ({}); sounds play unheard", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(o.sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        logf("audio: no output device ({}); sounds play unheard", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    int freq = 0, chans = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &chans);
+    if (format != AUDIO_S16SYS || (chans != 1 && chans != 2)) {
+        // Samples of videos are made in the device's format; keep to the two we make.
+        logf("audio: the device offers an unusual format ({} channels); sounds play unheard", chans);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(o.channels);
+    outRate_ = freq;
+    outChannels_ = chans;
+    device_ = g_openDevice = ++g_lastDevice;
+    logf("audio: output at {} Hz, {} channels ({})", freq, chans, SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+}
+
+void AudioModule::closeDevice() {
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (size_t i = voices_.size(); i-- > 0;) dropVoice(i);
+    if (music_.handle) Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
+    music_.handle = nullptr;
+    for (auto& w : decoded_)
+        if (auto clip = w.lock()) audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
+    decoded_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_openDevice = 0;
+    device_ = 0;
+}
+
+// ---- settings ---------------------------------------------------------------------
+float AudioModule::masterVolume() const { return percent(engine_.settings().getInt(audio_keys::MasterVolume, 100)); }
+void AudioModule::setMasterVolume(float v) { engine_.settings().setInt(audio_keys::MasterVolume, toPercent(v)); }
+bool AudioModule::muted() const { return engine_.settings().getInt(audio_keys::Mute, 0) != 0; }
+void AudioModule::setMuted(bool m) { engine_.settings().setInt(audio_keys::Mute, m ? 1 : 0); }
+float AudioModule::musicVolume() const { return percent(engine_.settings().getInt(audio_keys::MusicVolume, 50)); }
+void AudioModule::setMusicVolume(float v) { engine_.settings().setInt(audio_keys::MusicVolume, toPercent(v)); }
+
+float AudioModule::outputGain(float volume) const {
+    if (muted()) return 0;
+    return masterVolume() * std::clamp(volume, 0.0f, 1.0f);
+}
+
+// ---- per frame --------------------------------------------------------------------
+void AudioModule::lateFrame(Engine&) {
+    // The settings can change from anywhere (a menu, a headless script): follow them.
+    float master = masterVolume(), music = musicVolume();
+    bool mute = muted();
+    bool settingsChanged = master != lastMaster_ || music != lastMusic_ || mute != lastMuted_;
+    lastMaster_ = master, lastMusic_ = music, lastMuted_ = mute;
+
+    for (size_t i = voices_.size(); i-- > 0;) {
+        Voice& v = voices_[i];
+        if (!voiceSounding(v.id) || (v.fromSource && !v.source)) {
+            dropVoice(i);
+            continue;
+        }
+        // A source's volume and mute are plain fields: scripts write them any time.
+        applyGain(v);
+    }
+    if (settingsChanged) applyMusicGain();
+    if (music_.playing && !music_.loop && music_.clip &&
+        engine_.time().unscaledTime() >= music_.startedAt + music_.clip->length())
+        music_.playing = false;
+}
+
+// ---- music ------------------------------------------------------------------------
+void AudioModule::playMusic(const std::string& clipName, bool loop) {
+    if (clipName.empty()) return;
+    playMusic(Assets::get().load<AudioClip>(clipName), loop);
+}
+
+void AudioModule::playMusic(std::shared_ptr<AudioClip> clip, bool loop) {
+    if (!clip) return;
+    stopMusic();
+    music_.name = clip->name();
+    music_.clip = clip;
+    music_.loop = loop;
+    music_.playing = true;
+    music_.startedAt = engine_.time().unscaledTime();
+    Trace::event("music", {{"clip", clip->name()}, {"loop", loop}});
+    if (!device_) return;
+    Mix_Music* m = Mix_LoadMUS(clip->path().c_str());
+    if (!m) {
+        logf("music \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
+        return;
+    }
+    music_.handle = m;
+    applyMusicGain();
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logf("music \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
+}
+
+void AudioModule::stopMusic() {
+    if (music_.handle) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
+        music_.handle = nullptr;
+    }
+    music_ = Music{};
+}
+
+bool AudioModule::musicPlaying() const { return music_.playing; }
+
+void AudioModule::applyMusicGain() const {
+    if (device_) Mix_VolumeMusic(deviceVolume(outputGain(musicVolume())));
+}
+
+// ---- voices -----------------------------------------------------------------------
+void* AudioModule::chunkFor(AudioClip& clip) {
+    if (clip.chunk_ && clip.chunkDevice_ == device_) return clip.chunk_;
+    if (clip.unplayable_) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(clip.path().c_str());
+    if (!c) {
+        logf("sound clip \"{}\": cannot be played: {}", clip.name(), Mix_GetError());
+        clip.unplayable_ = true;  // say it once
+        return nullptr;
+    }
+    clip.chunk_ = c;
+    clip.chunkDevice_ = device_;
+    return c;
+}
+
+VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource> source, float scale, bool loop) {
+    if (!device_ || !clip) return 0;
+    void* chunk = chunkFor(*clip);
+    if (!chunk) return 0;
+    decoded_.erase(std::remove_if(decoded_.begin(), decoded_.end(), [](auto& w) { return w.expired(); }), decoded_.end());
+    if (std::none_of(decoded_.begin(), decoded_.end(), [&](auto& w) { return w.lock() == clip; })) decoded_.push_back(clip);
+    Voice v;
+    v.source = source;
+    v.fromSource = true;
+    v.scale = scale;
+    v.clip = std::move(clip);
+    return place(std::move(v), chunk, loop);
+}
+
+VoiceId AudioModule::startSamples(std::shared_ptr<const std::vector<int16_t>> samples, float gain) {
+    if (!device_ || !samples || samples->empty()) return 0;
+    // The chunk only points at the samples; the voice keeps them alive while it plays.
+    Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+                                     Uint32(samples->size() * sizeof(int16_t)));
+    if (!c) return 0;
+    Voice v;
+    v.fixedGain = gain;
+    v.samples = std::move(samples);
+    v.ownChunk = c;
+    VoiceId id = place(std::move(v), c, false);
+    if (!id) Mix_FreeChunk(c);
+    return id;
+}
+
+VoiceId AudioModule::place(Voice v, void* chunk, bool loop) {
+    int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+    if (ch < 0) {
+        // Every channel busy: the oldest voice gives way.
+        if (voices_.empty()) return 0;
+        Mix_HaltChannel(voices_.front().channel);
+        dropVoice(0);
+        ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+        if (ch < 0) return 0;
+    }
+    // A voice that finished on this channel since the last frame is over.
+    for (size_t i = voices_.size(); i-- > 0;)
+        if (voices_[i].channel == ch) dropVoice(i);
+    v.id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    v.channel = ch;
+    voices_.push_back(std::move(v));
+    applyGain(voices_.back());
+    return voices_.back().id;
+}
+
+void AudioModule::applyGain(const Voice& v) const {
+    float gain = v.fixedGain;
+    if (v.fromSource) {
+        const AudioSource* s = v.source.get();
+        gain = s && !s->mute ? s->volume * v.scale : 0;
+    }
+    Mix_Volume(v.channel, deviceVolume(outputGain(gain)));
+}
+
+void AudioModule::setVoiceGain(VoiceId id, float gain) {
+    if (Voice* v = find(id)) {
+        v->fixedGain = gain;
+        applyGain(*v);
+    }
+}
+
+void AudioModule::stopVoice(VoiceId id) {
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].id == id) {
+            Mix_HaltChannel(voices_[i].channel);
+            dropVoice(i);
+            return;
+        }
+}
+
+void AudioModule::dropVoice(size_t index) {
+    Voice& v = voices_[index];
+    if (v.ownChunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(v.ownChunk));  // halts it if it still plays
+    voices_.erase(voices_.begin() + long(index));
+}
+
+bool AudioModule::voiceSounding(VoiceId id) const {
+    const Voice* v = find(id);
+    if (!v || !device_) return false;
+    Mix_Chunk* expected = static_cast<Mix_Chunk*>(v->ownChunk ? v->ownChunk : v->clip ? v->clip->chunk_ : nullptr);
+    return Mix_Playing(v->channel) && Mix_GetChunk(v->channel) == expected;
+}
+
+size_t AudioModule::voicesOnDevice() const {
+    return size_t(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return voiceSounding(v.id); }));
+}
+
+int AudioModule::voiceDeviceVolume(VoiceId id) const {
+    const Voice* v = find(id);
+    if (!v || !voiceSounding(id)) return -1;
+    return Mix_Volume(v->channel, -1);
+}
+
+AudioModule::Voice* AudioModule::find(VoiceId id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+const AudioModule::Voice* AudioModule::find(VoiceId id) const {
+    for (const Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+}  // namespace bb

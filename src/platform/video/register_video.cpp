@@ -1,0 +1,3 @@
+namespace bb {
+void registerVideoClasses() {}
+}  // namespace bb
