@@ -3,7 +3,9 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,16 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
+
+namespace bb {
+// Colours print as #RRGGBB in failure messages.
+inline std::ostream& operator<<(std::ostream& o, const Color& c) {
+    auto h = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", h(c.r), h(c.g), h(c.b));
+    return o << buf;
+}
+}  // namespace bb
 
 namespace bb::test {
 
@@ -27,6 +39,7 @@ struct Picture {
 };
 
 inline bool near(Color a, Color b, float tolerance);
+
 
 class RenderTest : public EngineTest {
 protected:

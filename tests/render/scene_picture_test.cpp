@@ -1,34 +1,205 @@
 // Pictures of small scenes: what must be where, not pixel for pixel.
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
 #include "render/render_fixture.h"
 
 namespace bb::test {
 namespace {
 
-class ScenePicture : public RenderTest {};
+const Color kRed = Color::hex(0xD9534F);
+const Color kBlue = Color::hex(0x219EBC);
+const Color kGreen = Color::hex(0x52B788);
 
-TEST_F(ScenePicture, ExplorationShot) {
-    addCamera({0, 2, -6}, {0, 0.5f, 0});
-    addSun();
-    addShape("Ground", "plane", {0, 0, 0}, Color::hex(0x7BC950), {20, 1, 20});
-    addShape("Red", "roundedBox", {-1.5f, 0.5f, 0}, Color::hex(0xD9534F));
-    addShape("Blue", "sphere", {1.5f, 0.5f, 0}, Color::hex(0x219EBC));
-    addShape("Yellow", "capsule", {0, 0.6f, 1.5f}, Color::hex(0xFFB703), {0.6f, 1.2f, 0.6f});
+class ScenePicture : public RenderTest {
+protected:
+    // Flat colour, so that what is drawn can be compared with what was asked for.
+    GameObject* addFlat(const std::string& name, const std::string& shape, Vec3 pos, Color c, Vec3 size = {1, 1, 1}) {
+        GameObject* g = addShape(name, shape, pos, c, size);
+        MeshRenderer* mr = g->getComponent<MeshRenderer>();
+        mr->shader = "Unlit/Color";
+        mr->occlusion = false;
+        return g;
+    }
+    // Where the camera shows a world point, in picture pixels from the top left.
+    Vec2 onPicture(Camera& cam, Vec3 world) {
+        Vec3 s = cam.worldToScreenPoint(world);
+        return {s.x, cam.screenSize().y - s.y};
+    }
+};
+
+TEST_F(ScenePicture, ColouredObjectsAppearWhereTheCameraProjectsThem) {
+    Camera* cam = addCamera({0, 1, -6}, {0, 0.5f, 0})->getComponent<Camera>();
+    addFlat("Red", "box", {-2, 0.5f, 0}, kRed);
+    addFlat("Blue", "sphere", {2, 0.5f, 0}, kBlue);
     Picture p = draw();
-    keep(p, "exploration");
+    keep(p, "placement");
+    Vec2 red = p.centroid(kRed, 0.02f), blue = p.centroid(kBlue, 0.02f);
+    ASSERT_GE(red.x, 0) << "no red box drawn";
+    ASSERT_GE(blue.x, 0) << "no blue sphere drawn";
+    EXPECT_LT(glm::length(red - onPicture(*cam, {-2, 0.5f, 0})), 4.0f);
+    EXPECT_LT(glm::length(blue - onPicture(*cam, {2, 0.5f, 0})), 4.0f);
+    EXPECT_LT(red.x, p.width / 2.0f);
+    EXPECT_GT(blue.x, p.width / 2.0f);
 }
 
-}  // namespace
-}  // namespace bb::test
+TEST_F(ScenePicture, AnEnabledCameraOfHigherDepthTakesOverTheView) {
+    addCamera({0, 1, -6}, {0, 0.5f, 0}, "MainCamera", 0);
+    GameObject* cut = addCamera({30, 1, -6}, {30, 0.5f, 0}, "Untagged", 1);
+    Camera* cutCam = cut->getComponent<Camera>();
+    cutCam->setEnabled(false);
+    addFlat("Red", "box", {0, 0.5f, 0}, kRed, {2, 2, 2});
+    addFlat("Blue", "box", {30, 0.5f, 0}, kBlue, {2, 2, 2});
+    const int cx = 160, cy = 90;
 
-namespace bb::test {
-namespace {
+    Picture a = draw();
+    EXPECT_TRUE(near(a.at(cx, cy), kRed, 0.02f));
+    cutCam->setEnabled(true);
+    Picture b = draw();
+    keep(b, "camera_switch");
+    EXPECT_TRUE(near(b.at(cx, cy), kBlue, 0.02f)) << "the cut-scene camera draws";
+    cut->setActive(false);
+    Picture c = draw();
+    EXPECT_TRUE(near(c.at(cx, cy), kRed, 0.02f)) << "back to the main camera";
+}
+
+TEST_F(ScenePicture, SkyFadesToTheHorizonAndCanBeSwappedOrReplacedByAColour) {
+    GameObject* camObj = addCamera({0, 1, 0}, {0, 1, 10});
+    Camera* cam = camObj->getComponent<Camera>();
+    Picture day = draw();
+    Color top = day.at(160, 0), horizon = day.at(160, 89);
+    EXPECT_GT(top.b - top.r, 0.2f) << "a blue sky above";
+    EXPECT_TRUE(near(horizon, Color::hex(0xE6F6FF), 0.06f)) << "pale at the horizon";
+
+    RenderSettings::setSkybox(*engine, Assets::get().load<Material>("SkyNight"));
+    Picture night = draw();
+    keep(night, "sky_night");
+    EXPECT_LT(night.at(160, 0).r + night.at(160, 0).g, 0.35f);
+
+    cam->useSky = false;
+    cam->backgroundColor = kGreen;
+    Picture flat = draw();
+    EXPECT_TRUE(near(flat.at(10, 10), kGreen, 0.01f));
+}
+
+TEST_F(ScenePicture, TheSunLightsAndShadowsAndSwitchesOff) {
+    addCamera({0, 6, -6}, {0, 0, 0});
+    GameObject* sun = addSun({60, 20, 0});
+    addShape("Floor", "box", {0, -0.05f, 0}, Color::hex(0xF7F7F7), {12, 0.1f, 12});
+    // A slab floating above the floor: its shadow falls on the floor below it.
+    addShape("Slab", "box", {0, 2, 0}, kRed, {2, 0.2f, 2});
+    Camera* cam = Camera::main(*engine);
+    Vec3 dir = sun->getComponent<Light>()->direction();
+    Vec3 shadowAt = Vec3(0, 2, 0) + dir * (2.0f / -dir.y);  // where the slab's centre falls on y = 0
+    Vec2 inShadow = onPicture(*cam, shadowAt), open = onPicture(*cam, {-4, 0, -3});
+
+    Picture lit = draw();
+    keep(lit, "sun_shadow");
+    float shaded = lit.at(int(inShadow.x), int(inShadow.y)).r, sunny = lit.at(int(open.x), int(open.y)).r;
+    EXPECT_LT(shaded, sunny - 0.12f) << "the slab's shadow darkens the floor";
+
+    sun->getComponent<Light>()->setEnabled(false);
+    Picture dark = draw();
+    EXPECT_LT(dark.at(int(open.x), int(open.y)).r, sunny - 0.05f) << "without the sun only the ambient light remains";
+    EXPECT_NEAR(dark.at(int(inShadow.x), int(inShadow.y)).r, dark.at(int(open.x), int(open.y)).r, 0.03f)
+        << "and no shadow";
+}
+
+TEST_F(ScenePicture, OpacityBlendsOverWhatIsBehindAndZeroHides) {
+    addCamera({0, 0, -5}, {0, 0, 0});
+    addFlat("Back", "box", {0, 0, 2}, kRed, {8, 8, 0.1f});
+    GameObject* veil = addFlat("Veil", "box", {0, 0, 0}, Color::hex(0xFFFFFF), {8, 8, 0.1f});
+    MeshRenderer* mr = veil->getComponent<MeshRenderer>();
+    mr->opacity = 0.5f;
+    Picture half = draw();
+    Color c = half.at(160, 90);
+    Color mix{(kRed.r + 1) / 2, (kRed.g + 1) / 2, (kRed.b + 1) / 2, 1};
+    EXPECT_TRUE(near(c, mix, 0.04f)) << c.r << " " << c.g << " " << c.b;
+    mr->opacity = 0;
+    Picture none = draw();
+    keep(none, "opacity_zero");
+    EXPECT_TRUE(near(none.at(160, 90), kRed, 0.02f)) << none.at(160, 90);
+}
+
+TEST_F(ScenePicture, LinesAndParticlesShow) {
+    Camera* night = addCamera({0, 1, -6}, {0, 1, 0})->getComponent<Camera>();
+    night->useSky = false;
+    night->backgroundColor = Color::hex(0x000000);  // so that the fire's glow shows
+    GameObject* l = scene->createObject("Line");
+    auto* line = l->addComponent<LineRenderer>();
+    line->setPositions({{-3, 0, 0}, {3, 0, 0}});
+    line->setWidth(0.3f, 0.3f);
+    line->setColors(kGreen, kGreen);
+    GameObject* fire = scene->createObject("Fire");
+    fire->transform().setPosition({0, 1.5f, 0});
+    auto* ps = fire->addComponent<ParticleSystem>();
+    ps->preset = "fire";
+    ps->play();
+    step(20);
+    EXPECT_GT(ps->particleCount(), 5u);
+    Picture p = draw();
+    keep(p, "line_particles");
+    Camera* cam = Camera::main(*engine);
+    Vec2 mid = onPicture(*cam, {1.5f, 0, 0});
+    EXPECT_TRUE(near(p.at(int(mid.x), int(mid.y)), kGreen, 0.05f));
+    Vec2 flame = onPicture(*cam, {0, 1.7f, 0});
+    Color f = p.at(int(flame.x), int(flame.y));
+    EXPECT_GT(f.r, 0.3f) << "a glow over the emitter: " << f;
+    EXPECT_GT(f.r, f.b + 0.1f) << "a warm glow: " << f;
+}
+
+TEST_F(ScenePicture, DesignersBuildShapesInSceneFiles) {
+    writeScene("Shapes", R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -5],
+       "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "useSky": false, "backgroundColor": "#000000"}}]},
+      {"name": "Crate", "components": [{"type": "MeshRenderer",
+        "fields": {"shape": "roundedBox", "size": [2, 2, 2], "color": "#D9534F", "shader": "Unlit/Color", "occlusion": false}}]},
+      {"name": "Odd", "position": [30, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"shape": "blob"}}]}
+    ]})");
+    ASSERT_TRUE(engine->loadSceneNow("Shapes"));
+    LogCapture log;
+    Picture p = draw();
+    keep(p, "scene_file");
+    EXPECT_TRUE(near(p.at(160, 90), kRed, 0.02f)) << p.at(160, 90);
+    EXPECT_TRUE(near(p.at(5, 5), Color::hex(0x000000), 0.01f)) << p.at(5, 5);
+    EXPECT_TRUE(log.contains("MeshRenderer on \"Odd\": unknown shape \"blob\", drawn as a box"));
+}
+
+TEST_F(ScenePicture, AScreenshotIsAPngOfTheWholeFrame) {
+    addCamera({0, 1, -6}, {0, 0.5f, 0});
+    addFlat("Red", "box", {0, 0.5f, 0}, kRed);
+    std::string path = dir.file("shot.png");
+    ASSERT_TRUE(renderer->screenshot(path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char head[24];
+    ASSERT_EQ(std::fread(head, 1, 24, f), 24u);
+    std::fclose(f);
+    EXPECT_EQ(head[1], 'P');
+    auto be32 = [&](int o) { return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3]; };
+    EXPECT_EQ(be32(16), 320);
+    EXPECT_EQ(be32(20), 180);
+
+    LogCapture log;
+    EXPECT_FALSE(renderer->screenshot(dir.file("no/such/folder/shot.png")));
+    EXPECT_TRUE(log.contains("screenshot " + dir.file("no/such/folder/shot.png") + ": cannot write the file"));
+}
+
+// ---- the look ------------------------------------------------------------------------
 
 class LookPicture : public RenderTest {
 protected:
     LookPicture() : RenderTest(640, 360) {}
 };
 
-TEST_F(LookPicture, Classroom) {
+// Kept for looking at by eye (BB_RENDER_PICTURES=folder): the art direction's palette
+// in a small classroom. Checks only that lit colours stay recognisable.
+TEST_F(LookPicture, ClassroomKeepsItsPalette) {
     addCamera({0, 2.6f, -6.5f}, {0, 0.8f, 0});
     addSun({45, -30, 0});
     addShape("Grass", "plane", {0, -0.01f, 0}, Color::hex(0x7BC950), {80, 1, 80});
@@ -41,7 +212,6 @@ TEST_F(LookPicture, Classroom) {
         addShape("Desk", "roundedBox", {i * 2.2f, 0.35f, 2.5f}, Color::hex(0xE0A45E), {1.2f, 0.7f, 0.7f});
         addShape("Chair", "roundedBox", {i * 2.2f, 0.25f, 1.6f}, Color::hex(0x4FA3E0), {0.5f, 0.5f, 0.5f});
     }
-    // A pupil: round body, big head, dark eyes.
     addShape("Body", "capsule", {0, 0.45f, 0}, Color::hex(0xFFB703), {0.55f, 0.8f, 0.55f});
     addShape("Head", "sphere", {0, 1.0f, 0}, Color::hex(0xF1C27D), {0.55f, 0.55f, 0.55f});
     addShape("EyeL", "sphere", {-0.1f, 1.03f, -0.25f}, Color::hex(0x2B2D42), {0.09f, 0.12f, 0.06f});
@@ -51,6 +221,16 @@ TEST_F(LookPicture, Classroom) {
     addShape("Trunk", "cylinder", {-4, 0.3f, -2}, Color::hex(0x8B5A2B), {0.3f, 0.6f, 0.3f});
     Picture p = draw();
     keep(p, "classroom");
+    Camera* cam = Camera::main(*engine);
+    auto at = [&](Vec3 w) {
+        Vec3 s = cam->worldToScreenPoint(w);
+        return p.at(int(s.x), int(p.height - s.y));
+    };
+    EXPECT_TRUE(near(at({0, 1.5f, 5.76f}), Color::hex(0xF7F7F7), 0.25f)) << "the white board reads white: " << at({0, 1.5f, 5.76f});
+    Color grass = at({5, 0, -3});
+    EXPECT_GT(grass.g, grass.r + 0.1f) << "grass reads green";
+    Color body = at({0, 0.5f, -0.27f});
+    EXPECT_GT(body.r, body.b + 0.3f) << "the yellow shirt reads warm";
 }
 
 }  // namespace

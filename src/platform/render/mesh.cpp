@@ -8,6 +8,7 @@ namespace bb {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kFootBand = 0.35f;  // the default reach of the floor occlusion
 
 MeshVertex vert(Vec3 p, Vec3 n, Vec2 uv) {
     MeshVertex v;
@@ -120,10 +121,13 @@ MeshData makeRoundedBox(Vec3 size, float radius, int segments) {
 
     // Grid coordinates along one axis: the flat middle, then the rounded band whose
     // points project onto the quarter circle at even angles (a half band per face).
-    auto axis = [&](float innerHalf) {
+    auto axis = [&](float innerHalf, bool vertical) {
         std::vector<float> c;
         for (int k = segments; k >= 1; --k) c.push_back(-(innerHalf + radius * std::tan(kPi / 4 * k / segments)));
         c.push_back(-innerHalf);
+        // A row at the top of the foot band, so the floor occlusion fades within it.
+        float foot = -h.y + kFootBand;
+        if (vertical && foot > -innerHalf + 1e-3f && foot < innerHalf - 1e-3f) c.push_back(foot);
         if (innerHalf > 1e-6f) c.push_back(innerHalf);
         for (int k = 1; k <= segments; ++k) c.push_back(innerHalf + radius * std::tan(kPi / 4 * k / segments));
         return c;
@@ -136,7 +140,7 @@ MeshData makeRoundedBox(Vec3 size, float radius, int segments) {
     };
     const Face faces[6] = {{0, 2, 1, 1}, {0, 2, 1, -1}, {1, 0, 2, 1}, {1, 0, 2, -1}, {2, 0, 1, 1}, {2, 0, 1, -1}};
     for (const Face& f : faces) {
-        std::vector<float> cu = axis(inner[f.u]), cv = axis(inner[f.v]);
+        std::vector<float> cu = axis(inner[f.u], f.u == 1), cv = axis(inner[f.v], f.v == 1);
         uint32_t base = static_cast<uint32_t>(m.vertices.size());
         for (size_t j = 0; j < cv.size(); ++j) {
             for (size_t i = 0; i < cu.size(); ++i) {
@@ -224,7 +228,10 @@ MeshData makeCylinder(float radius, float height, int segments) {
     MeshData m;
     segments = std::clamp(segments, 3, 128);
     float hh = height * 0.5f;
-    addRevolution(m, segments, 1, [&](float t) { return glm::vec4(radius, -hh + t * height, 1, 0); });
+    // Rows at the foot, at the top of the foot band and at the top (occlusion fades in the band).
+    float band = std::min(kFootBand, height * 0.5f) / std::max(height, 1e-6f);
+    auto row = [&](float t) { return t < 0.25f ? 0.0f : (t < 0.75f ? band : 1.0f); };
+    addRevolution(m, segments, 2, [&](float t) { return glm::vec4(radius, -hh + row(t) * height, 1, 0); });
     addCap(m, radius, hh, 1, segments);
     addCap(m, radius, -hh, -1, segments);
     m.recomputeBounds();
@@ -236,7 +243,12 @@ MeshData makeCone(float radius, float height, int segments) {
     segments = std::clamp(segments, 3, 128);
     float hh = height * 0.5f;
     float slope = height > 0 ? radius / height : 0;
-    addRevolution(m, segments, 1, [&](float t) { return glm::vec4(radius * (1 - t), -hh + t * height, 1, slope); });
+    float band = std::min(kFootBand, height * 0.5f) / std::max(height, 1e-6f);
+    auto row = [&](float t) { return t < 0.25f ? 0.0f : (t < 0.75f ? band : 1.0f); };
+    addRevolution(m, segments, 2, [&](float t) {
+        float k = row(t);
+        return glm::vec4(radius * (1 - k), -hh + k * height, 1, slope);
+    });
     addCap(m, radius, -hh, -1, segments);
     m.recomputeBounds();
     return m;

@@ -170,6 +170,7 @@ struct Renderer::Impl final : AutomationHooks {
     std::vector<uint32_t> streamI;
     std::vector<Group> groups;           // opaque, then transparent, then effects
     size_t opaqueGroupEnd = 0;
+    size_t effectGroupStart = 0;
     std::vector<MeshRenderer*> staticSeen;
 
     // overlays
@@ -650,10 +651,11 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
     streamV.clear();
     streamI.clear();
     groups.clear();
+    size_t phaseStart = 0;  // groups never merge across the opaque, transparent and effect phases
     auto addGroup = [&](const GroupKey& key, uint32_t first) {
         uint32_t count = static_cast<uint32_t>(streamI.size()) - first;
         if (count == 0) return;
-        if (!groups.empty() && groups.back().key == key && groups.back().first + groups.back().count == first)
+        if (groups.size() > phaseStart && groups.back().key == key && groups.back().first + groups.back().count == first)
             groups.back().count += count;
         else
             groups.push_back({key, first, count});
@@ -667,7 +669,7 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
         appendItem(*it);
         addGroup(it->key, first);
     }
-    opaqueGroupEnd = groups.size();
+    opaqueGroupEnd = phaseStart = groups.size();
     // See-through shapes from far to near.
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
     for (Item* it : transparent) {
@@ -679,6 +681,7 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
         addGroup(k, first);
     }
     stats.dynamicObjects += static_cast<int>(items.size());
+    effectGroupStart = phaseStart = groups.size();
     // Lines and particles.
     static const Shader* alphaUnlit = Shader::find("Unlit/Transparent");
     int mask = cam.cullingMask;
@@ -853,9 +856,9 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : Vec3(0, 1, 0);
-    Vec3 sunColour = sun ? rgb(sun->color) * (sun->intensity * 0.62f) : Vec3(0);
-    Vec3 ambSky = rgb(env.ambientSkyColor) * (env.ambientIntensity * (sun ? 0.55f : 0.9f));
-    Vec3 ambGround = rgb(env.ambientGroundColor) * (env.ambientIntensity * (sun ? 0.55f : 0.9f));
+    Vec3 sunColour = sun ? rgb(sun->color) * (sun->intensity * 0.55f) : Vec3(0);
+    Vec3 ambSky = rgb(env.ambientSkyColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
+    Vec3 ambGround = rgb(env.ambientGroundColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
     // A swapped sky brings its own haze; the default sky uses the settings' fog colour.
     Vec3 fogColour = rs && rs->skybox ? sky.horizon : rgb(env.fogColor);
     glUniform3fv(um.sunDir, 1, &sunDir.x);
@@ -885,7 +888,7 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     glBindVertexArray(streamVao);
     for (size_t i = 0; i < groups.size(); ++i) {
         const Group& g = groups[i];
-        if (i == opaqueGroupEnd) glDisable(GL_CULL_FACE);  // thin see-through things show both sides
+        if (i == effectGroupStart) glDisable(GL_CULL_FACE);  // ribbons and quads show both sides
         bindGroupState(g.key, shadowsOn, fogOn);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(g.first) * sizeof(uint32_t)));

@@ -68,9 +68,9 @@ void main() {
     if (c.a < 0.004) discard;
     if (uLit) {
         vec3 n = normalize(vNormal);
-        // Half-wrapped diffuse: the side away from the sun still shows its shape.
+        // Wrapped diffuse: soft toy-like shading, the side away from the sun still shaped.
         float nl = dot(n, uSunDir);
-        float diffuse = clamp(nl * 0.8 + 0.2, 0.0, 1.0) * step(-0.2, nl);
+        float diffuse = clamp(nl * 0.6 + 0.4, 0.0, 1.0);
         float vis = uShadows ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         c.rgb *= ambient + uSunColor * diffuse * vis;
