@@ -51,6 +51,30 @@ TEST_F(ButtonTaps, TheMouseClicksLikeAFinger) {
     EXPECT_FALSE(b->pressed());
 }
 
+TEST_F(ButtonTaps, AFingerReportedAlsoAsTheMouseClicksOnce) {
+    Vec2 p = toInput({640, 360});
+    engine->input().injectTouch(0, p, TouchPhase::Began);
+    engine->input().injectMouseMove(p);
+    engine->input().injectMouseButton(0, true);
+    frame();
+    engine->input().injectTouch(0, p, TouchPhase::Ended);
+    engine->input().injectMouseButton(0, false);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    // Two fingers on two buttons are two clicks.
+    int other = 0;
+    button(root, "Other", {{0, 0}, {0, 0}, {0, 0}, {96, 96}, {0, 0}}, &other);
+    frame();
+    engine->input().injectTouch(1, toInput({640, 360}), TouchPhase::Began);
+    engine->input().injectTouch(2, toInput({48, 672}), TouchPhase::Began);
+    frame();
+    engine->input().injectTouch(1, toInput({640, 360}), TouchPhase::Ended);
+    engine->input().injectTouch(2, toInput({48, 672}), TouchPhase::Ended);
+    frame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(other, 1);
+}
+
 TEST_F(ButtonTaps, ButtonsThatCannotBeUsedStayQuiet) {
     struct Case {
         const char* what;

@@ -306,9 +306,14 @@ void UiModule::handlePointers(Engine& e) {
     const float h = windowSize_.y;
     auto tl = [h](Vec2 p) { return Vec2{p.x, h - p.y}; };
     guiPointers_.clear();
-    // The mouse is pointer -1; touches keep their finger ids.
+    // The mouse is pointer -1; touches keep their finger ids. A mouse press where a
+    // finger came down this frame is that finger again (touch screens and the phone
+    // identity report both): one tap must not click twice.
     Vec2 mouse = tl(in.mousePosition());
-    if (in.getMouseButtonDown(0)) press(e, -1, mouse);
+    bool echo = false;
+    for (const Touch& t : in.touches())
+        echo = echo || (t.phase == TouchPhase::Began && glm::length(tl(t.position) - mouse) < 1.5f);
+    if (in.getMouseButtonDown(0) && !echo) press(e, -1, mouse);
     if (in.getMouseButton(0)) move(-1, mouse);
     if (in.getMouseButtonUp(0)) release(e, -1, mouse, false);
     for (const Touch& t : in.touches()) {
