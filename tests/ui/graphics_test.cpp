@@ -120,6 +120,14 @@ TEST_F(Graphics, FillAmountKeepsThatShareOfTheImage) {
         frame();
         EXPECT_NEAR(area(list()), 200.0 * 200.0 * k.share, 1.0) << k.what;
     }
+    // Every write keeps the amount in range, so "add until it reads 1" ends.
+    img->fillAmount = 0.9f;
+    img->fillAmount += 0.3f;
+    EXPECT_EQ(float(img->fillAmount), 1.0f);
+    img->fillAmount -= 5;
+    EXPECT_EQ(float(img->fillAmount), 0.0f);
+    img->fillAmount = std::nanf("");
+    EXPECT_EQ(float(img->fillAmount), 0.0f);
     // Where the half lies: the left half for a horizontal fill from the left.
     img->fillMethod = FillMethod::Horizontal;
     img->fillOrigin = 0;

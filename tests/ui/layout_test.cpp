@@ -91,6 +91,14 @@ TEST_F(Layout, SceneFilePositionsAndInactiveBranches) {
       ]}
     ]})");
     ASSERT_TRUE(engine->loadSceneNow("Hud"));
+    writeScene("Over", R"({"objects": [{"name": "Bar", "components": [{"type": "Image", "fields": {"fillAmount": 3}}]},
+                                       {"name": "Bad", "components": [{"type": "Image", "fields": {"fillAmount": "half"}}]}]})");
+    {
+        LogCapture log;
+        EXPECT_FALSE(engine->loadSceneNow("Over")) << "a fill amount that is not a number is refused";
+        EXPECT_EQ(linesWith(log, "/objects/1/components/0/fields/fillAmount"), 1u);
+    }
+    ASSERT_EQ(engine->activeScene()->name(), "Hud") << "the previous scene stays";
     frame();
     GameObject* score = engine->find("Hud/Score");
     ASSERT_NE(score, nullptr);

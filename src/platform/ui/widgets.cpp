@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>  // Required for: UnitFloatCodec
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -40,6 +42,34 @@ std::string pathOf(const GameObject& g) {
 Color darker(Color c) { return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a}; }
 
 }  // namespace
+
+// ---- UnitFloat --------------------------------------------------------------------
+namespace {
+// A float in files and the inspector; clamped on the way in.
+class UnitFloatCodec final : public FieldCodec {
+public:
+    FieldKind kind() const override { return FieldKind::Float; }
+    std::string typeName() const override { return "a number from 0 to 1"; }
+    std::string read(void* dst, const nlohmann::json& v, ReadContext& ctx, const std::string& pointer) const override {
+        float f = 0;
+        std::string fault = codecFor<float>()->read(&f, v, ctx, pointer);
+        if (fault.empty()) *static_cast<UnitFloat*>(dst) = f;
+        return fault;
+    }
+    void write(const void* src, nlohmann::json& out) const override {
+        float f = *static_cast<const UnitFloat*>(src);
+        codecFor<float>()->write(&f, out);
+    }
+    void copy(void* dst, const void* src, const CloneContext&) const override {
+        *static_cast<UnitFloat*>(dst) = *static_cast<const UnitFloat*>(src);
+    }
+};
+}  // namespace
+
+const FieldCodec* CodecOf<UnitFloat>::get() {
+    static UnitFloatCodec c;
+    return &c;
+}
 
 // ---- Canvas -----------------------------------------------------------------------
 void Canvas::reflect(ClassBuilder<Canvas>& c) {
@@ -158,7 +188,7 @@ bool Image::setSprite(const std::string& name) {
 
 void Image::draw(UiPaint& paint, Rect rect, Color tint) {
     if (tint.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    const float amount = clamp01(fillAmount);
+    const float amount = fillAmount;
     if (amount <= 0) return;
     if (style == ImageStyle::Rounded) {
         const float s = paint.canvasScale * std::min(paint.localScale.x, paint.localScale.y);
@@ -300,20 +330,20 @@ void Scrollbar::reflect(ClassBuilder<Scrollbar>& c) {
 }
 
 void Scrollbar::setValue(float v) {
-    v = clamp01(v);
-    if (v == value) return;
+    float before = value;
     value = v;
+    if (value == before) return;
     placeHandle();
-    if (onValueChanged) onValueChanged(v);
+    if (onValueChanged) onValueChanged(value);
 }
 
 void Scrollbar::placeHandle() {
-    value = clamp01(std::isfinite(value) ? value : 0);
     RectTransform* h = handleRect.get();
     if (!h) return;
-    float s = clamp01(size);
+    float s = size;
     bool reversed = direction == ScrollDirection::RightToLeft || direction == ScrollDirection::TopToBottom;
-    float start = (reversed ? 1 - value : value) * (1 - s);
+    const float v = value;
+    float start = (reversed ? 1 - v : v) * (1 - s);
     if (direction == ScrollDirection::LeftToRight || direction == ScrollDirection::RightToLeft) {
         h->anchorMin = {start, 0};
         h->anchorMax = {start + s, 1};

@@ -34,6 +34,30 @@ namespace bb {
 class UiTextures;
 class FontLibrary;
 
+// A number kept in 0..1 by every write, as fill amounts and bar values are: a
+// script that adds to one and waits for it to read exactly 1 sees it stop there.
+class UnitFloat {
+public:
+    UnitFloat(float v = 0) : v_(clamp(v)) {}
+    UnitFloat& operator=(float v) {
+        v_ = clamp(v);
+        return *this;
+    }
+    UnitFloat& operator+=(float d) { return *this = v_ + d; }
+    UnitFloat& operator-=(float d) { return *this = v_ - d; }
+    operator float() const { return v_; }
+
+private:
+    static float clamp(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN reads as 0
+    float v_;
+};
+static_assert(sizeof(UnitFloat) == sizeof(float), "edited as a float by the inspector");
+
+template <>
+struct CodecOf<UnitFloat> {
+    static const FieldCodec* get();
+};
+
 // What a graphic draws into, and at what scale.
 struct UiPaint {
     DrawList2D& list;
@@ -141,7 +165,7 @@ public:
     AssetRef<Sprite> sprite;       // none: a plain colour
     ImageStyle style = ImageStyle::Plain;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;          // 0..1 of the image shown
+    UnitFloat fillAmount = 1;      // 0..1 of the image shown
     int fillOrigin = 0;            // see FillMethod
     bool fillClockwise = true;
     bool preserveAspect = false;   // pictures keep their proportions inside the rectangle
@@ -215,8 +239,8 @@ enum class ScrollDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 class Scrollbar final : public Component {
 public:
-    float value = 0;     // 0..1 (kept in range by setValue and by the layout)
-    float size = 0.2f;   // the handle's share of the bar, 0..1
+    UnitFloat value = 0;    // 0..1
+    UnitFloat size = 0.2f;  // the handle's share of the bar
     ScrollDirection direction = ScrollDirection::LeftToRight;
     Ref<RectTransform> handleRect;  // moved along the bar to show the value
     bool interactable = true;       // dragging moves the value
