@@ -15,6 +15,8 @@ namespace bb {
 void registerCoreClasses();
 void registerRenderClasses();
 void registerAnimClasses();
+void registerKitClasses();
+void registerCameraClasses();
 void registerUiClasses();
 void registerPhysicsClasses();
 void registerInputClasses();
@@ -28,6 +30,8 @@ void registerPlatformClasses() {
     registerCoreClasses();
     registerRenderClasses();
     registerAnimClasses();
+    registerKitClasses();
+    registerCameraClasses();
     registerUiClasses();
     registerPhysicsClasses();
     registerInputClasses();

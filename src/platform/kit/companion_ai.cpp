@@ -1,0 +1,84 @@
+#include "platform/kit/companion_ai.h"
+
+#include <limits>
+
+#include "platform/kit/character_status.h"
+#include "platform/reflect.h"
+#include "platform/time.h"
+
+namespace bb {
+
+void CompanionAI::reflect(ClassBuilder<CompanionAI>& c) {
+    c.field("master", &CompanionAI::master)
+        .field("followTarget", &CompanionAI::followTarget)
+        .field("allowFollowing", &CompanionAI::allowFollowing)
+        .field("followDistance", &CompanionAI::followDistance)
+        .field("hurtVoice", &CompanionAI::hurtVoice)
+        .field("attackVoice", &CompanionAI::attackVoice)
+        .op("follow", &CompanionAI::follow)
+        .op("stop", &CompanionAI::stop);
+}
+
+void CompanionAI::follow() { allowFollowing = true; }
+
+void CompanionAI::stop() {
+    allowFollowing = false;
+    followState = 2;
+}
+
+Transform* CompanionAI::leader() const {
+    if (Transform* t = followTarget.get()) return t;
+    if (GameObject* m = master.get()) return &m->transform();
+    return nullptr;
+}
+
+Transform* CompanionAI::enemy() {
+    Transform* e = enemy_.get();
+    auto usable = [&](Transform* t) {
+        if (!t || !t->gameObject().activeInHierarchy()) return false;
+        auto* s = t->gameObject().getComponent<CharacterStatus>();
+        return s && !s->dead && flatDistance(t->position(), transform().position()) <= detectRange;
+    };
+    if (!usable(e)) {
+        enemy_ = nullptr;
+        e = nullptr;
+    }
+    if (!e && time().time() >= nextSearch_) {
+        nextSearch_ = time().time() + 0.25;
+        float best = std::numeric_limits<float>::max();
+        for (GameObject* g : findGameObjectsWithTag("Enemy")) {
+            float d = flatDistance(g->transform().position(), transform().position());
+            if (d < best && usable(&g->transform())) {
+                best = d;
+                e = &g->transform();
+            }
+        }
+        enemy_ = e;
+    }
+    return e;
+}
+
+void CompanionAI::update() {
+    float dt = time().deltaTime();
+    if (dt <= 0) return;
+    if (frozen()) {
+        stand();
+        return;
+    }
+    if (Transform* e = enemy()) {
+        fight(*e, "Player", dt);
+        return;
+    }
+    castTimer_ = -1;
+    Transform* l = leader();
+    if (!allowFollowing || !l) {
+        followState = 2;
+        stand();
+        return;
+    }
+    float dist = flatDistance(transform().position(), l->position());
+    followState = dist > followDistance ? 0 : 2;
+    moveTowards(l->position(), followDistance, dt);
+}
+
+}  // namespace bb
