@@ -4,6 +4,7 @@
 #include "platform/reflect.h"
 #include "platform/audio/audio_module.h"
 #include "platform/inspector/inspector.h"
+#include "platform/input/input_module.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_module.h"
@@ -15,8 +16,6 @@ namespace bb {
 void registerCoreClasses();
 void registerRenderClasses();
 void registerAnimClasses();
-void registerKitClasses();
-void registerCameraClasses();
 void registerUiClasses();
 void registerPhysicsClasses();
 void registerInputClasses();
@@ -30,8 +29,6 @@ void registerPlatformClasses() {
     registerCoreClasses();
     registerRenderClasses();
     registerAnimClasses();
-    registerKitClasses();
-    registerCameraClasses();
     registerUiClasses();
     registerPhysicsClasses();
     registerInputClasses();
@@ -40,6 +37,7 @@ void registerPlatformClasses() {
 }
 
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
+    engine.addModule(std::make_unique<InputModule>(engine));
     engine.addModule(std::make_unique<PhysicsWorld>());
     if (options.drawing)
         engine.addModule(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.width, options.height}));
