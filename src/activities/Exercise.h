@@ -14,9 +14,9 @@ public:
 
     void Setting(int MinRange1, int MaxRange1);
     // Begins the first turn; the activity itself is built with the activities.
-    void PlayExercise();
+    virtual void PlayExercise();
     // A move was missed; filled with the activity.
-    void Missed();
+    virtual void Missed();
 };
 
 }  // namespace bb

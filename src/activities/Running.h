@@ -10,7 +10,7 @@ public:
     static void reflect(ClassBuilder<Running>& c);
 
     // Starts the race; filled when the race is built.
-    void Setting();
+    virtual void Setting();
 };
 
 }  // namespace bb

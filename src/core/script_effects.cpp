@@ -1,5 +1,6 @@
 #include "core/script_effects.h"
 
+#include "platform/anim/animation.h"
 #include "platform/object.h"
 #include "platform/trace.h"
 
@@ -12,6 +13,7 @@ void playOneShot(Component& on, const std::string& clip, float volume) {
 
 void playAnimationClip(GameObject* object, const std::string& clip) {
     if (!object || clip.empty()) return;
+    if (auto* anim = object->getComponent<Animation>()) anim->play(clip);
     Trace::event("animation", {{"clip", clip}, {"object", object->name()}});
 }
 

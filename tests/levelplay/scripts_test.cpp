@@ -1,0 +1,175 @@
+// The small level scripts, each in a scene built for it.
+#include "activities/Exercise.h"
+#include "cutscenes/BikeCutscene.h"
+#include "frontend/CLProgress.h"
+#include "levelplay/ControllsOff.h"
+#include "levelplay/EnableDisableObjects.h"
+#include "levelplay/OffObjects.h"
+#include "levelplay/QuestManager.h"
+#include "levelplay/QuestProgress.h"
+#include "levelplay/VehicleSuccess.h"
+#include "core/keys.h"
+#include "platform/settings.h"
+#include "support/engine_fixture.h"
+
+namespace bb::test {
+namespace {
+
+struct SpyExercise : Exercise {
+    int misses = 0;
+    void Missed() override { ++misses; }
+};
+
+class SmallScriptTest : public EngineTest {
+protected:
+    SmallScriptTest() { scene = &engine->newScene("Level"); }
+    GameObject* make(const std::string& name, GameObject* parent = nullptr) { return scene->createObject(name, parent); }
+    void seconds(double s) { step(static_cast<int>(std::lround(s * 60))); }
+    Scene* scene;
+};
+
+TEST_F(SmallScriptTest, EachStartedMissIsReportedEvenAfterTheFirstHidTheButton) {
+    GameObject* ctl = make("Controller");
+    ctl->addComponent<QuestManager>();
+    auto* exercise = ctl->addComponent<SpyExercise>();
+    GameObject* button = make("MoveButton");
+    auto* off = button->addComponent<OffObjects>();
+    step(1);
+    off->OffObject();
+    seconds(1);
+    off->OffObject();
+    seconds(2.05);
+    EXPECT_EQ(exercise->misses, 1);
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_FALSE(off->enabled());
+    seconds(1);
+    EXPECT_EQ(exercise->misses, 2);
+}
+
+class CelebrationCameraTest : public SmallScriptTest {
+protected:
+    CelebrationCameraTest() {
+        ctl = make("Controller");
+        qm = ctl->addComponent<QuestManager>();
+        for (int i = 0; i < 4; ++i) {
+            pupils[i] = make("Pupil" + std::to_string(i));
+            pupils[i]->setActive(i == 3);
+        }
+    }
+    GameObject* addRotCam(GameObject* p) {
+        GameObject* cam = make("RotCam", p);
+        cam->transform().setLocalPosition({0, 1, -3});
+        return cam;
+    }
+    GameObject* ctl;
+    QuestManager* qm;
+    GameObject* pupils[4];
+};
+
+TEST_F(CelebrationCameraTest, FollowsTheLastActiveCharacterAndWaitsForItsCamera) {
+    GameObject* host = make("Celebration");
+    auto* cp = host->addComponent<QuestProgress>();
+    cp->questPrefab = ctl;
+    cp->playerList = {pupils[0], pupils[1], pupils[2], pupils[3]};
+    step(2);
+    qm->celebrate = true;
+    step(2);  // no "RotCam" under the character yet: nothing to move, nothing breaks
+    EXPECT_TRUE(cp->startFollow);
+    GameObject* cam = addRotCam(pupils[3]);
+    step(1);
+    EXPECT_EQ(cp->player.get(), pupils[3]);  // character 3 counts: every entry is looked at
+    EXPECT_EQ(cp->RotCam.get(), cam);
+    EXPECT_FALSE(cp->startFollow);
+    const float z = cam->transform().localPosition().z;
+    seconds(1);
+    EXPECT_TRUE(cam->activeSelf());
+    EXPECT_NEAR(cam->transform().localPosition().z, z - 2.0f, 0.1f);  // backwards at 2 units a second
+    qm->celebrate = false;
+    step(1);
+    EXPECT_FALSE(cam->activeSelf());
+    EXPECT_DOUBLE_EQ(cp->time, qm->time);
+}
+
+TEST_F(CelebrationCameraTest, TimeDeathOrbitsTheCameraAroundTheCharacter) {
+    GameObject* cam = addRotCam(pupils[3]);
+    GameObject* host = make("Celebration");
+    auto* cp = host->addComponent<QuestProgress>();
+    cp->questPrefab = ctl;
+    cp->playerList = {pupils[3]};
+    step(1);
+    qm->timeDeath = true;
+    qm->celebrate = true;
+    const Vec3 before = cam->transform().position();
+    seconds(0.9);  // 90 degrees at 100 a second
+    const Vec3 after = cam->transform().position();
+    const Vec3 centre = pupils[3]->transform().position();
+    Vec2 a{before.x - centre.x, before.z - centre.z}, b{after.x - centre.x, after.z - centre.z};
+    const float turned = std::acos(glm::dot(glm::normalize(a), glm::normalize(b))) * kRad2Deg;
+    EXPECT_GT(turned, 60.0f);
+}
+
+TEST_F(CelebrationCameraTest, VehicleCameraSwapsWithTheMainCameraWhileCelebrating) {
+    GameObject* cam = addRotCam(pupils[3]);
+    GameObject* main = make("MainCam");
+    GameObject* host = make("VehicleCelebration");
+    auto* vs = host->addComponent<VehicleSuccess>();
+    vs->questPrefab = ctl;
+    vs->MainCam = main;
+    vs->playerList = {pupils[0], pupils[3]};
+    step(2);
+    EXPECT_TRUE(main->activeSelf());
+    EXPECT_FALSE(cam->activeSelf());
+    qm->celebrate = true;
+    step(1);
+    EXPECT_FALSE(main->activeSelf());
+    EXPECT_TRUE(cam->activeSelf());
+}
+
+TEST_F(SmallScriptTest, EnableDisableShowsThenHides) {
+    GameObject* a = make("A");
+    GameObject* b = make("B");
+    a->setActive(false);
+    auto* sw = make("Switch")->addComponent<EnableDisableObjects>();
+    sw->EnableObjects = {a, b};
+    sw->DisableObjects = {b};
+    sw->Execute();
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());  // hidden last
+}
+
+TEST_F(SmallScriptTest, ControlsStayHiddenOnceTheRideBegins) {
+    GameObject* player = make("Player");
+    auto* ride = player->addComponent<BikeCutscene>();
+    GameObject* joystick = make("Joystick");
+    auto* sw = make("Switch")->addComponent<ControllsOff>();
+    sw->Player = player;
+    sw->Joystick = joystick;
+    step(2);
+    EXPECT_TRUE(joystick->activeSelf());
+    ride->controlsoff = true;
+    step(1);
+    EXPECT_FALSE(joystick->activeSelf());
+}
+
+TEST_F(SmallScriptTest, ProgressNeverLowersTheUnlockedLevel) {
+    auto* progress = make("Controller")->addComponent<CLProgress>();
+    Settings& s = engine->settings();
+    LogCapture log;
+    progress->updateLevel(keys::Quest, 2);
+    EXPECT_EQ(s.getInt(keys::Quest), 3);
+    EXPECT_EQ(s.getInt(keys::SavedQuest), 3);
+    EXPECT_TRUE(log.contains("Proceed to level : 3"));
+    s.setInt(keys::SavedQuest, 5);
+    log.clear();
+    progress->updateLevel(keys::Quest, 2);
+    EXPECT_EQ(s.getInt(keys::Quest), 3);
+    EXPECT_EQ(s.getInt(keys::SavedQuest), 5);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(progress->getUpdatedLevel(keys::Quest, 6), 7);
+    EXPECT_EQ(s.getInt(keys::SavedQuest), 7);
+    progress->ResetData();
+    EXPECT_EQ(s.getInt(keys::SavedQuest), 0);
+}
+
+}  // namespace
+}  // namespace bb::test
