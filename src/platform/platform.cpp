@@ -16,6 +16,8 @@ namespace bb {
 void registerCoreClasses();
 void registerRenderClasses();
 void registerAnimClasses();
+void registerKitClasses();
+void registerCameraClasses();
 void registerUiClasses();
 void registerPhysicsClasses();
 void registerInputClasses();
@@ -29,6 +31,8 @@ void registerPlatformClasses() {
     registerCoreClasses();
     registerRenderClasses();
     registerAnimClasses();
+    registerKitClasses();
+    registerCameraClasses();
     registerUiClasses();
     registerPhysicsClasses();
     registerInputClasses();
