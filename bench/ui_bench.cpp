@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -143,6 +144,25 @@ void BM_HudFrameWithFingerDown(benchmark::State& state) {
     state.SetLabel("full HUD frame, one finger held");
 }
 BENCHMARK(BM_HudFrameWithFingerDown)->Unit(benchmark::kMicrosecond);
+
+// The HUD over a level-sized scene: 200 objects with scripts (the immediate-mode GUI
+// pass looks at every script each frame).
+class Idle : public Behaviour {
+public:
+    void update() override {}
+};
+void BM_HudFrameIn200ObjectScene(benchmark::State& state) {
+    Hud hud;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* g = hud.engine.activeScene()->createObject("Prop");
+        g->addComponent<Idle>();
+        g->addComponent<Idle>();
+    }
+    hud.engine.frame(1.0 / 60);
+    for (auto _ : state) hud.engine.frame(1.0 / 60);
+    state.SetLabel("full HUD frame, 200 scripted objects beside it");
+}
+BENCHMARK(BM_HudFrameIn200ObjectScene)->Unit(benchmark::kMicrosecond);
 
 // Layout alone.
 void BM_HudLayout(benchmark::State& state) {

@@ -59,7 +59,7 @@ private:
 
 class FontLibrary {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;  // 1 MB a page; a 30-pixel font fits some 400 glyphs
     static constexpr int kMinPixels = 4;
     static constexpr int kMaxPixels = 256;
 
