@@ -18,6 +18,7 @@ void registerRenderClasses();
 void registerAnimClasses();
 void registerKitClasses();
 void registerCameraClasses();
+void registerVehicleClasses();
 void registerUiClasses();
 void registerPhysicsClasses();
 void registerInputClasses();
@@ -33,6 +34,7 @@ void registerPlatformClasses() {
     registerAnimClasses();
     registerKitClasses();
     registerCameraClasses();
+    registerVehicleClasses();
     registerUiClasses();
     registerPhysicsClasses();
     registerInputClasses();
