@@ -141,6 +141,24 @@ TEST_F(ButtonTaps, AnOpenModalBlocksEverythingUnderIt) {
     EXPECT_TRUE(ui->isPointerOverUi(toInput({640, 360})));
 }
 
+TEST_F(ButtonTaps, AskingBetweenFramesAfterWidgetsWereDestroyedIsSafe) {
+    // The tap dispatcher asks in its update, after the last frame's end freed objects.
+    GameObject* cover = widget(root, "Cover", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    cover->addComponent<Image>();
+    cover->addComponent<Modal>();
+    frame();
+    EXPECT_TRUE(ui->isPointerOverUi(toInput({10, 10})));
+    // Timed: they fall due at the end of the next frame, after the UI laid them out.
+    engine->destroy(cover, 0.001f);
+    engine->destroy(&b->gameObject(), 0.001f);
+    frame();
+    EXPECT_FALSE(ui->isPointerOverUi(toInput({10, 10})));
+    EXPECT_FALSE(ui->isPointerOverUi(toInput({640, 360}))) << "the button is gone";
+    writeScene("Next", R"({"objects": [{"name": "x"}]})");
+    ASSERT_TRUE(engine->loadSceneNow("Next"));
+    EXPECT_FALSE(ui->isPointerOverUi(toInput({640, 360})));
+}
+
 TEST_F(ButtonTaps, AClickHandlerThatHidesItsPanelDoesNotClickWhatLiesBeneath) {
     // Two stacked buttons: the top one closes itself; the same tap must not reach the other.
     int under = 0;

@@ -44,6 +44,7 @@ void UiModule::sceneUnloading(Engine&, Scene&) {
     // A finger held across a scene change presses nothing in the next scene.
     pointers_.clear();
     pressedLook_.clear();
+    guiBlockers_.clear();
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -104,6 +105,8 @@ void UiModule::visit(GameObject& g, int parent, int canvas) {
     // A switched-off canvas inside another hides its whole subtree.
     if (nestedCanvas && parent >= 0 && !nestedCanvas->isActiveAndEnabled()) return;
     if (n.modal && !n.modal->isActiveAndEnabled()) n.modal = nullptr;
+    n.graphicRef = n.graphic;
+    n.modalRef = n.modal;
     if (n.button && !n.button->isActiveAndEnabled()) n.button = nullptr;
     if (n.scrollbar && !n.scrollbar->isActiveAndEnabled()) n.scrollbar = nullptr;
 
@@ -167,14 +170,14 @@ UiModule::Hit UiModule::hitTest(Vec2 p) const {
     Hit h;
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[static_cast<size_t>(i)];
-        Graphic* g = n.graphic;
+        Graphic* g = n.graphicRef.get();
         if (g && n.raycasts && g->raycastTarget && g->isActiveAndEnabled() && n.screen.contains(p)) {
             h.kind = HitKind::Node;
             h.node = i;
             break;
         }
         // Reaching an open modal means nothing above it took the tap: it stops here.
-        if (n.modal && n.raycasts) {
+        if (n.modalRef.get() && n.raycasts) {
             h.kind = HitKind::Blocked;
             h.node = i;
             return h;
@@ -351,7 +354,11 @@ void UiModule::handlePointers(Engine& e) {
 void UiModule::lateFrame(Engine& e) {
     auto& pops = PopIn::active();
     for (size_t i = 0; i < pops.size();) {
-        PopIn* p = pops[i];
+        PopIn* p = pops[i].get();
+        if (!p) {
+            pops.erase(pops.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (p->gameObject().engine() == &e) {
             p->step();
             if (!p->playing()) {

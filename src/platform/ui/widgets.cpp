@@ -354,8 +354,8 @@ void Scrollbar::placeHandle() {
 }
 
 // ---- PopIn ----------------------------------------------------------------------------------------
-std::vector<PopIn*>& PopIn::active() {
-    static std::vector<PopIn*> v;
+std::vector<Ref<PopIn>>& PopIn::active() {
+    static std::vector<Ref<PopIn>> v;
     return v;
 }
 
@@ -386,8 +386,7 @@ void PopIn::onDisable() {
     if (!playing_) return;
     playing_ = false;
     transform().setLocalScale(rest_);
-    auto& v = active();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    removeFrom(active(), this);
 }
 
 void PopIn::play() {
@@ -395,7 +394,7 @@ void PopIn::play() {
     start_ = e ? (ignoreTimeScale ? e->time().unscaledTime() : e->time().time()) : 0;
     if (!playing_) {
         playing_ = true;
-        active().push_back(this);
+        addOnce(active(), this);
     }
     transform().setLocalScale(rest_ * curve(0));
 }

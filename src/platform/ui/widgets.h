@@ -273,7 +273,7 @@ public:
 private:
     friend class UiModule;
     void step();  // called by the UI module once a frame while playing
-    static std::vector<PopIn*>& active();
+    static std::vector<Ref<PopIn>>& active();  // Refs: a freed one reads as absent
     Vec3 rest_{1, 1, 1};
     double start_ = 0;
     bool playing_ = false;
