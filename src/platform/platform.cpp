@@ -50,7 +50,8 @@ void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     UiModule* ui = engine.addModule(std::make_unique<UiModule>());
     if (Renderer* r = Renderer::of(engine))
         ui->setDrawTarget(&r->textures(), [r](const DrawList2D& list, int sortOrder) { r->submitOverlay(list, sortOrder); });
-    engine.addModule(std::make_unique<AudioModule>(engine, AudioOptions{!options.headless && options.drawing}));
+    AudioModule* audio = engine.addModule(std::make_unique<AudioModule>(engine, AudioOptions{!options.headless && options.drawing}));
+    ui->setClickSoundPlayer([audio](const std::string& clip, float volume) { audio->playUiSound(clip, volume); });
 #if BB_INSPECTOR
     if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<Inspector>(engine, *r));
 #endif

@@ -3,6 +3,8 @@
 
 #include "audio/audio_fixture.h"
 #include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/ui/ui_module.h"
 
 namespace bb::test {
 namespace {
@@ -137,6 +139,20 @@ TEST_F(SourceTest, ACopyOfATemplateCarriesTheFieldsButNotThePlaying) {
     EXPECT_TRUE(s->isPlaying()) << "playOnAwake starts the copy on its own";
     speaker->setActive(false);
     EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(SourceTest, AButtonClickOfTheUiIsPlayedAndTracedAsTheUis) {
+    Engine e;
+    installPlatformModules(e, PlatformOptions{true, false});
+    ASSERT_NE(e.module<AudioModule>(), nullptr);
+    EXPECT_FALSE(e.module<AudioModule>()->deviceOpen()) << "headless runs play into no device";
+    e.module<UiModule>()->playClickSound("beep", 0.7f);
+    e.module<UiModule>()->playClickSound("", 0.7f);
+    Trace::close();
+    auto s = sounds();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0]["clip"], "beep");
+    EXPECT_EQ(s[0]["object"], "UI");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// bb_make_intro OUT.webm --font FONT.ttf [--seconds S] [--size WxH] [--fps N] [--still T PNG]
+// bb_make_intro OUT.webm [--font FONT.ttf] [--seconds S] [--size WxH] [--fps N] [--still T PNG]
 //
 // Makes the game's intro clip: a friendly title card, "Bright Bell School" under a
 // swinging school bell, toys bouncing on the grass in time with the jingle,
 // confetti when the title pops in, and a fade to the menu's cream at the end.
 // Every frame is drawn here in code and encoded with FFmpeg (VP8 and Vorbis in
 // WebM). --still writes one frame as a PNG instead (to look at the design).
+// Without --font the title card has no letters.
 //
 // Run by the build (tools/intro.cmake); the tests also make short, small clips
 // with it.
@@ -90,6 +91,7 @@ struct Title {
 };
 
 std::string renderTitle(const std::string& fontPath, int px, Title& t) {
+    if (fontPath.empty()) return {};  // no title (the tests' small clips)
     if (TTF_Init() != 0) return std::string("SDL_ttf: ") + TTF_GetError();
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), px);
     if (!font) return "font " + fontPath + ": " + TTF_GetError();
@@ -447,7 +449,6 @@ std::string parse(int argc, char** argv, Options& o) {
             return "one output file only";
         }
     }
-    if (o.font.empty()) return "--font is required";
     if (o.out.empty() && o.stillPng.empty()) return "no output file";
     return {};
 }
@@ -457,7 +458,7 @@ std::string parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (std::string err = parse(argc, argv, o); !err.empty()) {
-        std::fprintf(stderr, "bb_make_intro: %s\nusage: bb_make_intro OUT.webm --font FONT.ttf [--seconds S] "
+        std::fprintf(stderr, "bb_make_intro: %s\nusage: bb_make_intro OUT.webm [--font FONT.ttf] [--seconds S] "
                              "[--size WxH] [--fps N] [--still T PNG]\n", err.c_str());
         return 2;
     }

@@ -111,7 +111,12 @@ void AudioModule::lateFrame(Engine&) {
 
     for (size_t i = voices_.size(); i-- > 0;) {
         Voice& v = voices_[i];
-        if (!voiceSounding(v.id) || (v.fromSource && !v.source)) {
+        if (!voiceSounding(v.id)) {
+            dropVoice(i);
+            continue;
+        }
+        if (v.fromSource && !v.source) {  // its source is gone: so is its sound
+            Mix_HaltChannel(v.channel);
             dropVoice(i);
             continue;
         }
@@ -165,27 +170,43 @@ void AudioModule::applyMusicGain() const {
     if (device_) Mix_VolumeMusic(deviceVolume(outputGain(musicVolume())));
 }
 
+// ---- sounds of no object ------------------------------------------------------------
+void AudioModule::playUiSound(const std::string& clipName, float volume) {
+    if (clipName.empty()) return;
+    auto clip = Assets::get().load<AudioClip>(clipName);
+    if (!clip) return;  // the assets said why
+    Trace::event("sound", {{"clip", clip->name()}, {"volume", volume}, {"object", "UI"}});
+    if (!device_) return;
+    void* chunk = chunkFor(clip);
+    if (!chunk) return;
+    Voice v;
+    v.fixedGain = volume;
+    v.clip = clip;
+    place(std::move(v), chunk, false);
+}
+
 // ---- voices -----------------------------------------------------------------------
-void* AudioModule::chunkFor(AudioClip& clip) {
-    if (clip.chunk_ && clip.chunkDevice_ == device_) return clip.chunk_;
-    if (clip.unplayable_) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(clip.path().c_str());
+void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
+    if (clip->chunk_ && clip->chunkDevice_ == device_) return clip->chunk_;
+    if (clip->unplayable_) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(clip->path().c_str());
     if (!c) {
-        logf("sound clip \"{}\": cannot be played: {}", clip.name(), Mix_GetError());
-        clip.unplayable_ = true;  // say it once
+        logf("sound clip \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
+        clip->unplayable_ = true;  // say it once
         return nullptr;
     }
-    clip.chunk_ = c;
-    clip.chunkDevice_ = device_;
+    clip->chunk_ = c;
+    clip->chunkDevice_ = device_;
+    // Remembered so that closing the device frees the samples of clips still cached.
+    decoded_.erase(std::remove_if(decoded_.begin(), decoded_.end(), [](auto& w) { return w.expired(); }), decoded_.end());
+    decoded_.push_back(clip);
     return c;
 }
 
 VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource> source, float scale, bool loop) {
     if (!device_ || !clip) return 0;
-    void* chunk = chunkFor(*clip);
+    void* chunk = chunkFor(clip);
     if (!chunk) return 0;
-    decoded_.erase(std::remove_if(decoded_.begin(), decoded_.end(), [](auto& w) { return w.expired(); }), decoded_.end());
-    if (std::none_of(decoded_.begin(), decoded_.end(), [&](auto& w) { return w.lock() == clip; })) decoded_.push_back(clip);
     Voice v;
     v.source = source;
     v.fromSource = true;

@@ -70,6 +70,11 @@ public:
     bool musicPlaying() const;
     const std::string& musicClip() const { return music_.name; }
 
+    // ---- sounds of no object ------------------------------------------------------
+    // A one-shot that belongs to no source (a UI button's click), at volume under the
+    // master volume; traced like any other with the object "UI". Empty: skipped.
+    void playUiSound(const std::string& clipName, float volume);
+
     // ---- voices (for AudioSource and VideoPlayer) --------------------------------
     // Starts a clip on the device, its gain taken each frame from the source's
     // volume and mute (times scale); 0 without a device or when it cannot play.
@@ -106,7 +111,7 @@ private:
     };
     void openDevice(const AudioOptions& o);
     void closeDevice();
-    void* chunkFor(AudioClip& clip);
+    void* chunkFor(const std::shared_ptr<AudioClip>& clip);
     VoiceId place(Voice v, void* chunk, bool loop);
     void dropVoice(size_t index);
     void applyGain(const Voice& v) const;
