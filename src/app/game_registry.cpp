@@ -11,6 +11,7 @@ void registerCutscenesClasses();
 void registerActivitiesClasses();
 void registerFrontendClasses();
 void registerAdsClasses();
+void registerCombatClasses();
 
 void registerGameClasses() {
     static bool done = false;
@@ -23,6 +24,7 @@ void registerGameClasses() {
     registerActivitiesClasses();
     registerFrontendClasses();
     registerAdsClasses();
+    registerCombatClasses();
 }
 
 }  // namespace bb

@@ -1,6 +1,9 @@
 #include "levelplay/NewHealthBarC.h"
 
+#include <algorithm>
+
 #include "levelplay/QuestProgress.h"
+#include "platform/kit/character_status.h"
 #include "platform/physics/colliders.h"
 #include "player/PlayerInputControllerC.h"
 
@@ -34,7 +37,10 @@ void NewHealthBarC::awake() {
     hptext = barMultiply * 100;
 }
 
-void NewHealthBarC::start() {}
+void NewHealthBarC::start() {
+    if (GameObject* p = pupil())
+        if (auto* status = p->getComponent<CharacterStatus>()) maxHp = static_cast<float>(status->maxHealth);
+}
 
 double NewHealthBarC::healthFill(float currentHealth) {
     double fill = currentHealth / 200.0;
@@ -52,11 +58,20 @@ void NewHealthBarC::update() {
     if (!p) return;
     if (auto* progress = p->getComponent<QuestProgress>())
         if (power) power->fillAmount = static_cast<float>(progress->time / 100.0);
+    if (auto* status = p->getComponent<CharacterStatus>()) {
+        healthChange = healthFill(static_cast<float>(status->health));
+        if (health) health->fillAmount = static_cast<float>(healthChange);
+    }
     if (auto* pupilController = p->getComponent<PlayerInputControllerC>())
         if (stamina) stamina->fillAmount = pupilController->stamina / 100.0f;
 }
 
-void NewHealthBarC::increaseHealth(int amount) {}
+void NewHealthBarC::increaseHealth(int amount) {
+    GameObject* p = pupil();
+    auto* status = p ? p->getComponent<CharacterStatus>() : nullptr;
+    if (!status) return;
+    status->health = std::min(status->health + amount, status->maxHealth);
+}
 
 void NewHealthBarC::onTriggerEnter(Collider& other) {
     const std::string& n = other.gameObject().name();

@@ -15,6 +15,7 @@
 #include "levelplay/VehicleSuccess.h"
 #include "levelplay/arrow.h"
 #include "core/script_effects.h"
+#include "platform/kit/character_status.h"
 #include "player/PlayerInputControllerC.h"
 #include "player/VehicleCamera.h"
 #include "player/dogsactive.h"
@@ -111,7 +112,8 @@ void QuestManager::reflect(ClassBuilder<QuestManager>& c) {
         .field("questProgress", &QuestManager::questProgress)
         .field("qp", &QuestManager::qp)
         .field("VehSuccess", &QuestManager::VehSuccess)
-        .field("playerClass", &QuestManager::playerClass);
+        .field("playerClass", &QuestManager::playerClass)
+        .field("playerStatus", &QuestManager::playerStatus);
     // Set-up and targets
     c.op("getQuest", &QuestManager::getQuest)
         .op("setQuestID", &QuestManager::setQuestID)
@@ -203,6 +205,7 @@ void QuestManager::start() {
     questProgress = findObjectOfType<QuestProgress>();
     qp = questProgress;
     VehSuccess = findObjectOfType<VehicleSuccess>();
+    playerStatus = findObjectOfType<CharacterStatus>();
     playerClass = findObjectOfType<PlayerInputControllerC>();
     lastQuest = false;
     setShown(gameOver, false);

@@ -21,6 +21,7 @@ class CanvasScript;
 class QuestProgress;
 class VehicleSuccess;
 class PlayerInputControllerC;
+class CharacterStatus;
 class Quests;
 
 class QuestManager : public Behaviour {
@@ -96,6 +97,7 @@ public:
     Ref<QuestProgress> questProgress, qp;
     Ref<VehicleSuccess> VehSuccess;
     Ref<PlayerInputControllerC> playerClass;
+    Ref<CharacterStatus> playerStatus;            // the character status of the action kit
 
     static void reflect(ClassBuilder<QuestManager>& c);
     void start() override;

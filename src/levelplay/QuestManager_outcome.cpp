@@ -13,6 +13,7 @@
 #include "frontend/CLProgress.h"
 #include "levelplay/QuestManager.h"
 #include "platform/input.h"
+#include "platform/kit/character_status.h"
 #include "platform/settings.h"
 #include "platform/time.h"
 
@@ -253,7 +254,9 @@ void QuestManager::Home() {
 }
 
 void QuestManager::Revive() {
-    // The character's own revive belongs to its status component; the panel goes.
+    GameObject* p = currentPlayer();
+    CharacterStatus* status = p ? p->getComponent<CharacterStatus>() : playerStatus.get();
+    if (status) status->revive();
     setShown(gameOver, false);
 }
 

@@ -2,6 +2,8 @@
 #include "levelplay/ControllsOff.h"
 #include "levelplay/EnableDisableObjects.h"
 #include "levelplay/Fadeinout.h"
+#include "levelplay/HealthBarFill.h"
+#include "levelplay/HomePopUp.h"
 #include "levelplay/NewHealthBarC.h"
 #include "levelplay/NextActivate.h"
 #include "levelplay/OffObjects.h"
@@ -30,6 +32,8 @@ void registerLevelplayClasses() {
     r.add<NextActivate>("NextActivate");
     r.add<ControllsOff>("ControllsOff");
     r.add<StopOnDetect>("StopOnDetect");
+    r.add<HealthBarFill>("HealthBarFill");
+    r.add<HomePopUp>("HomePopUp");
     r.add<CanvasScript>("CanvasScript");
     r.add<Tutorials>("Tutorials");
     r.add<arrow>("arrow");

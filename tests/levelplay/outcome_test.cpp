@@ -6,6 +6,7 @@
 
 #include "frontend/watchvideo.h"
 #include "level_fixture.h"
+#include "platform/kit/character_status.h"
 #include "platform/trace.h"
 
 namespace bb::test {
@@ -295,6 +296,18 @@ TEST_F(OutcomeTest, SkipOpensTheLevelMapAtNormalSpeed) {
     EXPECT_EQ(timeScale(), 1.0f);
     step(1);
     EXPECT_EQ(sceneName(), "CrazyLevelScene");
+}
+
+TEST_F(OutcomeTest, ReviveBringsTheCharacterBackAndLeavesTheWorldSlowed) {
+    startLevel(0);
+    auto* status = at("Pupil")->getComponent<CharacterStatus>();
+    status->health = 0;
+    qm->GameOver();
+    seconds(3.1);
+    qm->Revive();
+    EXPECT_EQ(status->health, status->maxHealth);
+    EXPECT_FALSE(shown("Panels/GameOverWindow"));
+    EXPECT_EQ(timeScale(), 0.001f);
 }
 
 TEST_F(OutcomeTest, ScoreComesFromTheStoreAndIsNeverWrittenBack) {

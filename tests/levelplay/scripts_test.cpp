@@ -8,7 +8,16 @@
 #include "levelplay/QuestManager.h"
 #include "levelplay/QuestProgress.h"
 #include "levelplay/VehicleSuccess.h"
+#include "combat/FlameThrough.h"
 #include "core/keys.h"
+#include "levelplay/HealthBarFill.h"
+#include "levelplay/HomePopUp.h"
+#include "levelplay/NewHealthBarC.h"
+#include "platform/camera/minimap.h"
+#include "platform/kit/character_status.h"
+#include "platform/kit/companion_ai.h"
+#include "platform/physics/colliders.h"
+#include "platform/ui/widgets.h"
 #include "platform/settings.h"
 #include "support/engine_fixture.h"
 
@@ -169,6 +178,130 @@ TEST_F(SmallScriptTest, ProgressNeverLowersTheUnlockedLevel) {
     EXPECT_EQ(s.getInt(keys::SavedQuest), 7);
     progress->ResetData();
     EXPECT_EQ(s.getInt(keys::SavedQuest), 0);
+}
+
+class HomePopUpTest : public SmallScriptTest {
+protected:
+    HomePopUpTest() {
+        mate = make("Mate")->addComponent<CompanionAI>();
+        child = make("Child")->addComponent<CompanionAI>();
+        GameObject* button = make("LeaveCall");
+        label = make("Label", button)->addComponent<Text>();
+        popup = make("HomePopUp")->addComponent<HomePopUp>();
+        popup->Mate = &mate->gameObject();
+        popup->Child = &child->gameObject();
+        popup->leaveCallButton = button->addComponent<Button>();
+    }
+    CompanionAI *mate, *child;
+    Text* label;
+    HomePopUp* popup;
+};
+
+TEST_F(HomePopUpTest, LeaveWhenEitherFollowsCallWhenNeither) {
+    mate->allowFollowing = true;
+    child->allowFollowing = false;
+    popup->LeaveCallMate();
+    EXPECT_FALSE(mate->allowFollowing);
+    EXPECT_FALSE(child->allowFollowing);
+    EXPECT_EQ(label->text, "Call");
+    popup->LeaveCallMate();
+    EXPECT_TRUE(mate->allowFollowing);
+    EXPECT_TRUE(child->allowFollowing);
+    EXPECT_EQ(label->text, "Leave");
+}
+
+TEST_F(HomePopUpTest, WithoutMateAndChildItOnlySaysSo) {
+    popup->Child = nullptr;
+    mate->allowFollowing = true;
+    LogCapture log;
+    popup->LeaveCallMate();
+    EXPECT_TRUE(log.contains("Please assign mate and child object in HomePopUp script"));
+    EXPECT_TRUE(mate->allowFollowing);
+}
+
+TEST_F(HomePopUpTest, PlayerIsTheLastActiveOfEveryEntry) {
+    GameObject* chars[4];
+    for (int i = 0; i < 4; ++i) chars[i] = make("Char" + std::to_string(i));
+    chars[3]->setActive(false);
+    popup->playerList = {chars[0], chars[1], chars[2], chars[3]};
+    step(1);
+    EXPECT_EQ(popup->player.get(), chars[2]);
+    // The fourth character is chosen when it is the active one.
+    popup->startFlow = true;
+    chars[0]->setActive(false);
+    chars[1]->setActive(false);
+    chars[2]->setActive(false);
+    chars[3]->setActive(true);
+    step(1);
+    EXPECT_EQ(popup->player.get(), chars[3]);
+    EXPECT_FALSE(popup->startFlow);
+}
+
+class HealthTest : public SmallScriptTest {
+protected:
+    HealthTest() {
+        pupil = make("Pupil");
+        pupil->setTag("Player");
+        status = pupil->addComponent<CharacterStatus>();
+        status->maxHealth = 200;
+        GameObject* hud = make("HUD");
+        bar = make("Health", hud)->addComponent<Image>();
+        bars = hud->addComponent<NewHealthBarC>();
+        bars->health = bar;
+    }
+    GameObject* pupil;
+    CharacterStatus* status;
+    Image* bar;
+    NewHealthBarC* bars;
+};
+
+TEST_F(HealthTest, FifteenOfTwoHundredShowsAnEmptyBar) {
+    step(1);
+    EXPECT_FLOAT_EQ(bars->maxHp, 200);
+    status->health = 15;
+    step(1);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0);
+    status->health = 100;
+    step(1);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
+}
+
+TEST_F(HealthTest, PotionRaisesHealthUpToTheMaximum) {
+    step(1);
+    status->health = 180;
+    bars->increaseHealth(40);
+    EXPECT_EQ(status->health, 200);
+    status->health = 100;
+    GameObject* potion = make("PotionC(Clone)");
+    bars->onTriggerEnter(*potion->addComponent<SphereCollider>());
+    EXPECT_EQ(status->health, 140);
+    GameObject* other = make("Stone");
+    bars->onTriggerEnter(*other->addComponent<SphereCollider>());
+    EXPECT_EQ(status->health, 140);
+}
+
+TEST_F(SmallScriptTest, RescuedCompanionFollowsTheHeroAndCountsAsATarget) {
+    GameObject* ctl = make("Controller");
+    auto* qm = ctl->addComponent<QuestManager>();
+    GameObject* hero = make("Hero");
+    GameObject* volume = make("Cage");
+    auto* rescue = volume->addComponent<HealthBarFill>();
+    volume->addComponent<FlameThrough>()->Hero = hero;
+    GameObject* velira = make("Velira");
+    auto* companion = velira->addComponent<CompanionAI>();
+    companion->allowFollowing = false;
+    auto* marker = velira->addComponent<MapMarker>();
+    step(1);
+    qm->target = {"Velira"};
+    qm->Amount = {1};
+    LogCapture log;
+    rescue->onTriggerEnter(*velira->addComponent<SphereCollider>());
+    EXPECT_TRUE(log.contains("ok"));
+    EXPECT_TRUE(companion->allowFollowing);
+    EXPECT_EQ(companion->followTarget.get(), &hero->transform());
+    EXPECT_FALSE(marker->enabled());
+    EXPECT_TRUE(velira->activeSelf());
+    EXPECT_EQ(qm->Amount[0], 0);
 }
 
 }  // namespace

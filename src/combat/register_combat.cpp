@@ -1,0 +1,7 @@
+#include "combat/FlameThrough.h"
+
+namespace bb {
+
+void registerCombatClasses() { ClassRegistry::get().add<FlameThrough>("FlameThrough"); }
+
+}  // namespace bb
