@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/behaviour.h"
 #include "platform/reflect.h"
 #include "platform/ui/widgets.h"
@@ -62,7 +63,7 @@ public:
     bool KeepTimming = false;                     // the clock runs
     bool Gameover = true;                         // the timeout may still fire
     Ref<Text> TimerText;
-    std::string successSound, failureSound;       // sound clips, optional
+    AssetRef<AudioClip> successSound, failureSound;  // optional
     Ref<Image> successBox, rateBox, gameOver, SkipWindow, gameOverPanel;
     int TotalScore = 0, ScorePoints = 0;
     Ref<Text> ScoreText;
@@ -88,7 +89,7 @@ public:
     Ref<Image> RateUSOnFailed;
     Ref<Canvas> canvas;                           // canvas of the two panels below
     Ref<GameObject> LevelSelectionPanel, MultipleChoicePanel;
-    std::string ButtonSound;                      // click, volume 0.7
+    AssetRef<AudioClip> ButtonSound;              // click, volume 0.7
     bool showWindow = false;                      // the pause window is open
 
     // ---- found in the scene at start ---------------------------------------------------
@@ -187,7 +188,7 @@ private:
     GameObject* currentArrow();
     Quests* quests();
     void countDown(const std::string& name);
-    void playSound(const std::string& clip, float volume);
+    void playSound(const AssetRef<AudioClip>& clip, float volume);
     void leaveWithProgress(const char* scene);
     void runLevelBranch();
 

@@ -298,6 +298,6 @@ Sequence QuestManager::delayedAd(int which) {
     }
 }
 
-void QuestManager::playSound(const std::string& clip, float volume) { playOneShot(*this, clip, volume); }
+void QuestManager::playSound(const AssetRef<AudioClip>& clip, float volume) { playOneShot(*this, clip, volume); }
 
 }  // namespace bb

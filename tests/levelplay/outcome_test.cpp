@@ -112,7 +112,7 @@ TEST_F(OutcomeTest, SuccessWaitsPlaysItsSoundWaitsAndShowsThePanel) {
     int sounds = 0;
     while (std::getline(in, line)) {
         auto j = nlohmann::json::parse(line);
-        if (j["kind"] != "sound" || j["clip"] != "sfx/success") continue;
+        if (j["kind"] != "sound" || j["clip"] != "success") continue;
         ++sounds;
         EXPECT_NEAR(j["t"].get<double>(), wonAt + 2.0, 0.02);
         EXPECT_NEAR(j["volume"].get<double>(), 0.8, 1e-6);

@@ -52,7 +52,7 @@ TEST(PlaythroughTest, QuizLevelWonWithKeyLStoresTheNextLevelAndOpensTheMap) {
     const double ok = firstTime(events, [](auto& e) { return e["kind"] == "ui_click" && e["object"] == "Panels/InfoBox/OK"; });
     EXPECT_GT(ok, 4.0) << "the task box's OK was pressed once the opening shot showed the box";
     const double won = firstTime(events, [](auto& e) { return e["kind"] == "action" && e["action"] == "key"; });
-    const double sound = firstTime(events, [](auto& e) { return e["kind"] == "sound" && e["clip"] == "sfx/success"; });
+    const double sound = firstTime(events, [](auto& e) { return e["kind"] == "sound" && e["clip"] == "success"; });
     const double slowed = firstTime(events, [](auto& e) { return e["kind"] == "timescale" && e["value"] < 0.01; });
     EXPECT_NEAR(sound - won, 2.0, 0.05);
     EXPECT_NEAR(slowed - won, 4.0, 0.05);
