@@ -229,7 +229,7 @@ bool UiModule::effectiveInteractable(const Node& n) const {
 }
 
 // ---- pointers -------------------------------------------------------------------------
-void UiModule::press(Engine& e, int id, Vec2 pos) {
+void UiModule::press(int id, Vec2 pos) {
     Pointer ptr;
     ptr.id = id;
     ptr.pressPos = ptr.pos = pos;
@@ -248,7 +248,6 @@ void UiModule::press(Engine& e, int id, Vec2 pos) {
                     pointers_.end());
     pointers_.push_back(ptr);
     guiPointers_.push_back({pos, pos, true, false});
-    (void)e;
 }
 
 void UiModule::move(int id, Vec2 pos) {
@@ -316,13 +315,13 @@ void UiModule::handlePointers(Engine& e) {
     bool echo = false;
     for (const Touch& t : in.touches())
         echo = echo || (t.phase == TouchPhase::Began && glm::length(tl(t.position) - mouse) < 1.5f);
-    if (in.getMouseButtonDown(0) && !echo) press(e, -1, mouse);
+    if (in.getMouseButtonDown(0) && !echo) press(-1, mouse);
     if (in.getMouseButton(0)) move(-1, mouse);
     if (in.getMouseButtonUp(0)) release(e, -1, mouse, false);
     for (const Touch& t : in.touches()) {
         Vec2 p = tl(t.position);
         switch (t.phase) {
-        case TouchPhase::Began: press(e, t.fingerId, p); break;
+        case TouchPhase::Began: press(t.fingerId, p); break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary: move(t.fingerId, p); break;
         case TouchPhase::Ended: release(e, t.fingerId, p, false); break;
@@ -372,7 +371,7 @@ void UiModule::lateFrame(Engine& e) {
     layoutDirty_ = false;
     handlePointers(e);
     if (layoutDirty_) layout(e);
-    draw(e);
+    draw();
     runGui(e);
     submitted_.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) submitted_.push_back(lists_[i].get());
@@ -384,8 +383,7 @@ void UiModule::lateFrame(Engine& e) {
     }
 }
 
-void UiModule::draw(Engine& e) {
-    (void)e;
+void UiModule::draw() {
     while (lists_.size() < canvases_.size()) lists_.push_back(std::make_unique<DrawList2D>());
     // The state tints of the buttons' graphics.
     stateTint_.clear();

@@ -122,13 +122,13 @@ private:
     void visit(GameObject& g, int parent, int canvas);
     Hit hitTest(Vec2 topLeft) const;
     void handlePointers(Engine& e);
-    void press(Engine& e, int id, Vec2 pos);
+    void press(int id, Vec2 pos);
     void move(int id, Vec2 pos);
     void release(Engine& e, int id, Vec2 pos, bool cancelled);
     void drag(Scrollbar& bar, const Node& n, Vec2 pos);
     bool effectiveInteractable(const Node& n) const;
     int nodeOf(const Component* c) const;
-    void draw(Engine& e);
+    void draw();
     void runGui(Engine& e);
     Vec2 windowSize_{1280, 720};
     struct Hooks;
