@@ -82,6 +82,16 @@ TEST_F(Graphics, TabsMoveToTheNextStopAndBadBytesShowAsReplacement) {
     EXPECT_GE(tabbed.glyphs[1].quad.x, 4 * space - 1) << "the tab stop is four spaces";
     EXPECT_GT(tabbed.glyphs[1].quad.x, plain.glyphs[1].quad.x);
 
+    // A character Andika lacks comes from DejaVu Sans.
+    FontFace* andika = fonts.face(FontStyle::Regular, 30);
+    ASSERT_NE(andika, nullptr);
+    if (!andika->provides(0x263A) && andika->fallback() && andika->fallback()->provides(0x263A)) {
+        TextLayout smile;
+        layoutText(fonts, "\xe2\x98\xba", st, {1000, 100}, smile);  // U+263A, a smiling face
+        ASSERT_EQ(smile.glyphs.size(), 1u);
+        EXPECT_GT(smile.glyphs[0].quad.width, 10);
+    }
+
     TextLayout bad;
     layoutText(fonts, std::string("a\xff\xfe") + "b\xe2\x82", st, {1000, 100}, bad);  // invalid and cut short
     EXPECT_GE(bad.glyphs.size(), 2u);
