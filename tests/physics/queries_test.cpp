@@ -70,6 +70,63 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Each simple shape is hit where geometry says, from any side; a ray that starts
+// inside a shape does not hit it.
+struct ShapeRayCase {
+    const char* name;
+    int shape;  // 0 box, 1 sphere, 2 capsule, 3 controller
+    int direction;
+    Vec3 euler;
+    Vec3 origin, dir;
+    float distance;  // < 0: no hit
+    Vec3 normal;
+};
+
+class ShapeRayTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeRayCase> {};
+
+TEST_P(ShapeRayTest, HitsTheSurface) {
+    const ShapeRayCase& c = GetParam();
+    GameObject* g = object("Shape", {0, 0, 0});
+    g->transform().setEulerAngles(c.euler);
+    if (c.shape == 0) g->addComponent<BoxCollider>()->size = {2, 4, 6};
+    if (c.shape == 1) g->addComponent<SphereCollider>()->radius = 1.5f;
+    if (c.shape == 2) {
+        auto* cap = g->addComponent<CapsuleCollider>();
+        cap->radius = 0.5f;
+        cap->height = 3;
+        cap->direction = c.direction;
+    }
+    if (c.shape == 3) g->addComponent<CharacterController>();
+    RaycastHit hit;
+    bool got = world->raycast(c.origin, c.dir, hit);
+    if (c.distance < 0) {
+        EXPECT_FALSE(got) << c.name;
+        return;
+    }
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f) << c.name;
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f) << c.name;
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeRayTest,
+    ::testing::Values(
+        ShapeRayCase{"box_top", 0, 1, {0, 0, 0}, {0, 10, 0}, {0, -1, 0}, 8, {0, 1, 0}},
+        ShapeRayCase{"box_end", 0, 1, {0, 0, 0}, {0, 0, -10}, {0, 0, 1}, 7, {0, 0, -1}},
+        ShapeRayCase{"box_turned", 0, 1, {0, 90, 0}, {-10, 0, 0}, {1, 0, 0}, 7, {-1, 0, 0}},
+        ShapeRayCase{"box_from_inside", 0, 1, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, -1, {0, 0, 0}},
+        ShapeRayCase{"sphere", 1, 1, {0, 0, 0}, {10, 0, 0}, {-1, 0, 0}, 8.5f, {1, 0, 0}},
+        ShapeRayCase{"sphere_miss", 1, 1, {0, 0, 0}, {10, 1.6f, 0}, {-1, 0, 0}, -1, {0, 0, 0}},
+        ShapeRayCase{"capsule_y_side", 2, 1, {0, 0, 0}, {10, 0.9f, 0}, {-1, 0, 0}, 9.5f, {1, 0, 0}},
+        ShapeRayCase{"capsule_y_cap", 2, 1, {0, 0, 0}, {0, 10, 0}, {0, -1, 0}, 8.5f, {0, 1, 0}},
+        ShapeRayCase{"capsule_x_cap", 2, 0, {0, 0, 0}, {10, 0, 0}, {-1, 0, 0}, 8.5f, {1, 0, 0}},
+        ShapeRayCase{"capsule_z_side", 2, 2, {0, 0, 0}, {0, 10, 1}, {0, -1, 0}, 9.5f, {0, 1, 0}},
+        ShapeRayCase{"capsule_past_the_end", 2, 1, {0, 0, 0}, {10, 1.9f, 0}, {-1, 0, 0}, -1, {0, 0, 0}},
+        ShapeRayCase{"controller", 3, 1, {0, 0, 0}, {0, 0, 10}, {0, 0, -1}, 9.5f, {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RayTest, RaycastAllListsEveryColliderNearestFirst) {
     auto hits = world->raycastAll({0, 0, 0}, {0, 0, 1}, kInfinity, Layers::AllLayers);
     ASSERT_EQ(hits.size(), 4u);

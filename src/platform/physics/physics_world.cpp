@@ -916,7 +916,7 @@ RaycastHit toHit(const ColRec& r, Vec3 origin, Vec3 dir, float distance, const b
     RaycastHit h;
     h.collider = r.col;
     h.gameObject = &r.col->gameObject();
-    h.rigidbody = r.col->attachedRigidbody();
+    h.rigidbody = r.owner ? r.owner->rb : nullptr;
     h.transform = &r.col->transform();
     h.distance = distance;
     h.point = origin + dir * distance;
@@ -935,18 +935,197 @@ bool rayInput(Vec3& origin, Vec3& dir, float& maxDistance) {
 }
 }  // namespace
 
+namespace {
+// Rays against the simple shapes are solved exactly here; Bullet's general convex
+// cast (an iterative search) is kept for meshes, hulls and bodies' compounds. This
+// is most of the time of a tap or a line-of-sight test.
+// Returns the entry distance along a unit direction (from outside only), or < 0.
+float raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float maxT) {
+    Vec3 m = o - c;
+    float b = glm::dot(m, d), cc = glm::dot(m, m) - r * r;
+    if (cc <= 0) return -1;  // starts inside: rays leave shapes without hitting them
+    float disc = b * b - cc;
+    if (disc < 0) return -1;
+    float t = -b - std::sqrt(disc);
+    return t >= 0 && t <= maxT ? t : -1;
+}
+
+float rayBox(Vec3 o, Vec3 d, Vec3 half, float maxT, int& axis, float& sign) {
+    float tmin = 0, tmax = maxT;
+    axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return -1;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t1 = (-half[i] - o[i]) * inv, t2 = (half[i] - o[i]) * inv;
+        float s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return -1;
+    }
+    return axis < 0 ? -1 : tmin;  // no entry face: the ray starts inside
+}
+
+// A capsule along local y (half the segment between the cap centres, radius).
+float rayCapsule(Vec3 o, Vec3 d, float halfSeg, float r, float maxT, Vec3& normal) {
+    float best = -1;
+    // The side: a cylinder about y.
+    float a = d.x * d.x + d.z * d.z;
+    if (a > 1e-12f) {
+        float b = o.x * d.x + o.z * d.z, c = o.x * o.x + o.z * o.z - r * r;
+        float disc = b * b - a * c;
+        if (disc >= 0 && c > 0) {
+            float t = (-b - std::sqrt(disc)) / a;
+            float y = o.y + d.y * t;
+            if (t >= 0 && t <= maxT && std::abs(y) <= halfSeg) {
+                best = t;
+                normal = glm::normalize(Vec3(o.x + d.x * t, 0, o.z + d.z * t));
+            }
+        }
+    }
+    for (float cap : {halfSeg, -halfSeg}) {
+        Vec3 c{0, cap, 0};
+        float t = raySphere(o, d, c, r, maxT);
+        if (t >= 0 && (best < 0 || t < best)) {
+            Vec3 p = o + d * t;
+            // Only the outer half of each cap's sphere is surface.
+            if ((cap > 0 && p.y >= cap - 1e-6f) || (cap < 0 && p.y <= cap + 1e-6f) || halfSeg == 0) {
+                best = t;
+                normal = (p - c) / r;
+            }
+        }
+    }
+    // Inside the capsule: no hit.
+    Vec3 q{0, std::clamp(o.y, -halfSeg, halfSeg), 0};
+    if (glm::dot(o - q, o - q) <= r * r) return -1;
+    return best;
+}
+
+struct RayQuery : btBroadphaseRayCallback {
+    const PhysicsWorld::Impl& impl;
+    QueryFilter filter;
+    Vec3 origin, dir;
+    float length;
+    bool all;
+    btTransform fromT, toT;
+    RayCollector general;  // for shapes solved by Bullet
+    struct Hit {
+        ColRec* rec;
+        float distance;
+        Vec3 normal;
+    };
+    std::vector<Hit> hits;
+    float best;
+
+    RayQuery(const PhysicsWorld::Impl& i, QueryFilter f, Vec3 o, Vec3 d, float len, bool every)
+        : impl(i), filter(f), origin(o), dir(d), length(len), all(every),
+          general(i, f, toBt(o), toBt(o + d * len), every), best(len) {
+        btVector3 rd = toBt(d * len);
+        m_rayDirectionInverse = btVector3(rd.x() == 0 ? BT_LARGE_FLOAT : 1 / rd.x(), rd.y() == 0 ? BT_LARGE_FLOAT : 1 / rd.y(),
+                                          rd.z() == 0 ? BT_LARGE_FLOAT : 1 / rd.z());
+        m_signs[0] = m_rayDirectionInverse.x() < 0;
+        m_signs[1] = m_rayDirectionInverse.y() < 0;
+        m_signs[2] = m_rayDirectionInverse.z() < 0;
+        m_lambda_max = 1;
+        fromT.setIdentity();
+        fromT.setOrigin(toBt(o));
+        toT.setIdentity();
+        toT.setOrigin(toBt(o + d * len));
+    }
+
+    void record(ColRec* r, float t, Vec3 n) {
+        if (!all) {
+            if (t > best) return;
+            hits.clear();
+            best = t;
+        }
+        hits.push_back({r, t, n});
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!(proxy->m_collisionFilterMask & group::Query)) return true;
+        ColRec* r = obj->getUserIndex() == kUserCollider ? static_cast<ColRec*>(obj->getUserPointer()) : nullptr;
+        if (r && r->key.kind >= 0 && r->key.kind <= 3) {
+            if (!filter.accepts(r)) return true;
+            const btTransform& x = obj->getWorldTransform();
+            Vec3 c = fromBt(x.getOrigin());
+            float maxT = all ? length : best;
+            if (r->key.kind == 1) {
+                float t = raySphere(origin, dir, c, std::max(r->key.v[3], 1e-3f), maxT);
+                if (t >= 0) record(r, t, glm::normalize(origin + dir * t - c));
+                return true;
+            }
+            Quat q = fromBt(x.getRotation());
+            Quat inv = glm::inverse(q);
+            Vec3 lo = inv * (origin - c), ld = inv * dir;
+            if (r->key.kind == 0) {
+                Vec3 half = glm::max(Vec3(r->key.v[3], r->key.v[4], r->key.v[5]) * 0.5f, Vec3(1e-3f));
+                int axis = -1;
+                float sign = -1;
+                float t = rayBox(lo, ld, half, maxT, axis, sign);
+                if (t >= 0) {
+                    Vec3 n(0);
+                    n[axis] = sign;
+                    record(r, t, q * n);
+                }
+                return true;
+            }
+            float radius = std::max(r->key.v[3], 1e-3f);
+            float halfSeg = std::max(0.0f, r->key.v[4] - 2 * radius) * 0.5f;
+            int d = r->key.kind == 3 ? 1 : static_cast<int>(r->key.v[5]);
+            // Turn the capsule's long axis onto y.
+            if (d == 0) {
+                lo = Vec3(lo.y, lo.x, lo.z);
+                ld = Vec3(ld.y, ld.x, ld.z);
+            } else if (d == 2) {
+                lo = Vec3(lo.x, lo.z, lo.y);
+                ld = Vec3(ld.x, ld.z, ld.y);
+            }
+            Vec3 n;
+            float t = rayCapsule(lo, ld, halfSeg, radius, maxT, n);
+            if (t >= 0) {
+                if (d == 0) n = Vec3(n.y, n.x, n.z);
+                else if (d == 2) n = Vec3(n.x, n.z, n.y);
+                record(r, t, q * n);
+            }
+            return true;
+        }
+        // Meshes, hulls and compounds: Bullet's own ray test.
+        general.hits.clear();
+        general.m_closestHitFraction = all ? 1.0f : best / length;
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), general);
+        for (auto& h : general.hits) {
+            btVector3 n = h.normal.length2() > 0 ? h.normal.normalized() : btVector3(0, 1, 0);
+            record(h.rec, h.fraction * length, fromBt(n));
+        }
+        return true;
+    }
+};
+}  // namespace
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
     if (!rayInput(origin, direction, maxDistance)) return false;
     impl_->ensureSynced();
     bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
                                                                       : triggers == QueryTriggerInteraction::Collide;
-    btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
-    RayCollector cb(*impl_, {impl_.get(), layerMask, hitTriggers}, from, to, false);
-    impl_->dynamics.rayTest(from, to, cb);
-    if (cb.hits.empty()) return false;
-    auto& h = cb.hits.front();
-    hit = toHit(*h.rec, origin, direction, h.fraction * maxDistance, h.normal);
+    RayQuery q(*impl_, {impl_.get(), layerMask, hitTriggers}, origin, direction, maxDistance, false);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + direction * maxDistance), q);
+    if (q.hits.empty()) return false;
+    auto& h = q.hits.front();
+    hit = toHit(*h.rec, origin, direction, h.distance, toBt(h.normal));
     return true;
 }
 
@@ -957,16 +1136,15 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     impl_->ensureSynced();
     bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
                                                                       : triggers == QueryTriggerInteraction::Collide;
-    btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
-    RayCollector cb(*impl_, {impl_.get(), layerMask, hitTriggers}, from, to, true);
-    impl_->dynamics.rayTest(from, to, cb);
+    RayQuery q(*impl_, {impl_.get(), layerMask, hitTriggers}, origin, direction, maxDistance, true);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + direction * maxDistance), q);
     // One hit per collider (a mesh reports each triangle crossed): the nearest.
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    std::stable_sort(q.hits.begin(), q.hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
     std::vector<const ColRec*> seen;
-    for (auto& h : cb.hits) {
+    for (auto& h : q.hits) {
         if (std::find(seen.begin(), seen.end(), h.rec) != seen.end()) continue;
         seen.push_back(h.rec);
-        out.push_back(toHit(*h.rec, origin, direction, h.fraction * maxDistance, h.normal));
+        out.push_back(toHit(*h.rec, origin, direction, h.distance, toBt(h.normal)));
     }
     return out;
 }
