@@ -65,13 +65,18 @@ void CharacterAI::moveTowards(Vec3 point, float stopAt, float dt) {
         setMoving(false);
     }
     fall_ -= 20 * dt;
-    if (moveCharacter(gameObject(), step + Vec3(0, fall_ * dt, 0))) fall_ = -1;
+    grounded_ = moveCharacter(gameObject(), step + Vec3(0, fall_ * dt, 0));
+    if (grounded_) fall_ = -1;
 }
 
 void CharacterAI::stand() {
     setMoving(false);
+    // Standing on the ground it stays there: no sweep through the world (the costly
+    // part of a frame) until it moves again.
+    if (grounded_) return;
     fall_ -= 20 * time().deltaTime();
-    if (moveCharacter(gameObject(), Vec3(0, fall_ * time().deltaTime(), 0))) fall_ = -1;
+    grounded_ = moveCharacter(gameObject(), Vec3(0, fall_ * time().deltaTime(), 0));
+    if (grounded_) fall_ = -1;
 }
 
 void CharacterAI::fight(Transform& target, const char* sideTag, float dt) {

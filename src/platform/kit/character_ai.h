@@ -54,6 +54,7 @@ protected:
     Ref<Transform> castTarget_;
     const char* castSide_ = "Enemy";
     float fall_ = 0;
+    bool grounded_ = false;
     int animShown_ = -1;       // what the animation shows: 0 idle, 1 moving
     double nextSearch_ = 0;    // targets are looked for a few times a second, not every frame
 

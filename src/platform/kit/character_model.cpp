@@ -1,0 +1,101 @@
+#include "platform/kit/character_model.h"
+
+#include "platform/anim/animator.h"
+#include "platform/anim/pose.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene.h"
+
+namespace bb {
+
+CharacterLook pupilLook(int index) {
+    // Each pupil known at a glance by hair shape and shirt colour, skin tones mixed.
+    CharacterLook l;
+    switch (index & 3) {
+        case 0: l.shirt = Color::hex(0xFFB703); l.hair = Color::hex(0x4A2C1A); l.hairStyle = 3; break;
+        case 1: l.shirt = Color::hex(0xE76F51); l.hair = Color::hex(0x1B1B1B); l.hairStyle = 2;
+                l.skin = Color::hex(0x8D5524); break;
+        case 2: l.shirt = Color::hex(0x52B788); l.hair = Color::hex(0xD9A441); l.hairStyle = 1;
+                l.skin = Color::hex(0xFFDBAC); break;
+        default: l.shirt = Color::hex(0x7B61FF); l.hair = Color::hex(0x2E1B10); l.hairStyle = 0;
+                 l.skin = Color::hex(0xC68642); break;
+    }
+    return l;
+}
+
+CharacterLook teacherLook(const std::string& subject) {
+    CharacterLook l;
+    l.height = 1.7f;
+    l.hairStyle = 1;
+    l.trousers = Color::hex(0x3D405B);
+    if (subject == "chemistry") {
+        l.shirt = Color::hex(0xF7F7F7);  // the lab coat
+        l.hair = Color::hex(0x7A7A7A);
+        l.hairStyle = 0;
+    } else if (subject == "sports") {
+        l.shirt = Color::hex(0xD9534F);
+        l.hair = Color::hex(0x1B1B1B);
+        l.hairStyle = 0;
+        l.skin = Color::hex(0xA0662F);
+    } else {
+        l.shirt = Color::hex(0x5B6CC2);  // maths
+        l.hair = Color::hex(0x6B3E26);
+    }
+    return l;
+}
+
+namespace {
+
+MeshRenderer* shape(Scene& scene, GameObject* parent, const char* name, const char* kind, Vec3 size, Vec3 offset,
+                    Color color) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* r = g->addComponent<MeshRenderer>();
+    r->shape = kind;
+    r->size = size;
+    r->offset = offset;
+    r->color = color;
+    r->occlusion = false;
+    return r;
+}
+
+}  // namespace
+
+GameObject* buildCharacterModel(Scene& scene, const std::string& name, const CharacterLook& look, GameObject* parent) {
+    GameObject* model = buildHumanoidRig(scene, name, {}, parent);
+    model->transform().setLocalScale(Vec3(look.height / 1.2f));
+    Transform& root = model->transform();
+    auto part = [&](const char* n) { return &findPart(root, n)->gameObject(); };
+    // Sizes for the 1.2-unit pupil; the model's scale makes the taller ones.
+    GameObject* torso = part(rig::Torso);
+    shape(scene, torso, "Body", "roundedBox", {0.32f, 0.36f, 0.24f}, {0, 0.16f, 0}, look.shirt)->bevel = 0.1f;
+    GameObject* head = part(rig::Head);
+    shape(scene, head, "Face", "sphere", {0.42f, 0.42f, 0.4f}, {0, 0.2f, 0}, look.skin);
+    // Hair: a cap over the back and top of the head, and the style's extras.
+    shape(scene, head, "Hair", "sphere", {0.45f, 0.36f, 0.42f}, {0, 0.27f, -0.03f}, look.hair);
+    if (look.hairStyle == 1) shape(scene, head, "HairLong", "roundedBox", {0.44f, 0.3f, 0.12f}, {0, 0.12f, -0.16f}, look.hair);
+    if (look.hairStyle == 2) {
+        shape(scene, head, "BunchL", "sphere", {0.14f, 0.14f, 0.14f}, {-0.23f, 0.26f, -0.04f}, look.hair);
+        shape(scene, head, "BunchR", "sphere", {0.14f, 0.14f, 0.14f}, {0.23f, 0.26f, -0.04f}, look.hair);
+    }
+    if (look.hairStyle == 3)
+        for (int i = 0; i < 3; ++i)
+            shape(scene, head, "Spike", "cone", {0.1f, 0.14f, 0.1f}, {-0.1f + 0.1f * i, 0.45f, 0.02f}, look.hair);
+    const Color eye = Color::hex(0x1E1E24), white = Color::hex(0xFFFFFF);
+    for (float side : {-1.0f, 1.0f}) {
+        shape(scene, head, side < 0 ? "EyeL" : "EyeR", "sphere", {0.085f, 0.1f, 0.04f}, {0.08f * side, 0.21f, 0.19f}, eye);
+        shape(scene, head, "Shine", "sphere", {0.03f, 0.03f, 0.02f}, {0.08f * side + 0.02f, 0.235f, 0.208f}, white);
+    }
+    shape(scene, head, "Smile", "box", {0.08f, 0.015f, 0.02f}, {0, 0.1f, 0.195f}, Color::hex(0xB5485A));
+    for (const char* arm : {rig::ArmL, rig::ArmR}) {
+        shape(scene, part(arm), "Sleeve", "capsule", {0.1f, 0.24f, 0.1f}, {0, -0.1f, 0}, look.shirt);
+    }
+    for (const char* hand : {rig::HandL, rig::HandR})
+        shape(scene, part(hand), "Palm", "sphere", {0.1f, 0.1f, 0.1f}, {0, 0, 0}, look.skin);
+    for (const char* leg : {rig::LegL, rig::LegR}) {
+        shape(scene, part(leg), "Trouser", "capsule", {0.13f, 0.3f, 0.13f}, {0, -0.13f, 0}, look.trousers);
+        shape(scene, part(leg), "Shoe", "roundedBox", {0.13f, 0.07f, 0.18f}, {0, -0.3f, 0.03f}, look.shoes);
+    }
+    if (!look.controller.empty()) model->addComponent<Animator>()->setController(look.controller);
+    return model;
+}
+
+}  // namespace bb

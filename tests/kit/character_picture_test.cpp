@@ -1,0 +1,51 @@
+// The chibi characters drawn in a few of their clips: every pupil recognisable by its
+// shirt, and a raised arm really above the head.
+#include "app/game_registry.h"
+#include "platform/anim/animator.h"
+#include "platform/assets.h"
+#include "platform/kit/character_model.h"
+#include "render/render_fixture.h"
+
+namespace bb::test {
+namespace {
+
+class CharacterPicture : public RenderTest {
+protected:
+    CharacterPicture() : RenderTest(640, 360) { Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS); }
+};
+
+TEST_F(CharacterPicture, PupilsAndATeacherInTheirPoses) {
+    addCamera({0, 1.2f, 4.2f}, {0, 0.7f, 0});
+    addSun();
+    addShape("Floor", "plane", {0, 0, 0}, Color::hex(0xC98D52), {20, 1, 20});
+    struct Pose {
+        CharacterLook look;
+        const char* flag;
+        float x;
+    };
+    const Pose poses[] = {{pupilLook(0), "Celeb", -2.4f}, {pupilLook(1), "Appl", -1.2f}, {pupilLook(2), "Ex1", 0},
+                          {pupilLook(3), "Dance", 1.2f}, {teacherLook("maths"), "", 2.5f}};
+    std::vector<GameObject*> models;
+    for (const Pose& p : poses) {
+        GameObject* m = buildCharacterModel(*scene, "Model", p.look);
+        m->transform().setPosition({p.x, 0, 0});
+        auto* a = m->getComponent<Animator>();
+        ASSERT_NE(a, nullptr);
+        if (*p.flag) a->setBool(p.flag, true);
+        else a->play("talk");
+        models.push_back(m);
+    }
+    step(24, 0.02);  // into the reactions, the jumping jack near its top
+    Picture pic = draw();
+    keep(pic, "characters");
+    for (int i = 0; i < 4; ++i) EXPECT_GT(pic.centroid(pupilLook(i).shirt, 0.2f).x, 0) << "pupil " << i;
+    // The celebrating pupil's hands are above its head.
+    Transform* hand = findPart(models[0]->transform(), rig::HandR);
+    Transform* head = findPart(models[0]->transform(), rig::Head);
+    EXPECT_GT(hand->position().y, head->position().y);
+    // The teacher is the tallest.
+    EXPECT_GT(findPart(models[4]->transform(), rig::Head)->position().y, head->position().y + 0.2f);
+}
+
+}  // namespace
+}  // namespace bb::test
