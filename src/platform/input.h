@@ -83,9 +83,10 @@ public:
     // ---- gestures -------------------------------------------------------------
     // This frame's gesture events, in finger order (start before held, held before end).
     const std::vector<Gesture>& gestures() const;
-    // Finds the object under a screen point (the renderer sets it: a ray from the main
-    // camera into the physics world). Without one, gestures pick nothing.
+    // Finds the object under a screen point. The physics world sets one that casts a
+    // ray from the main camera; without any, gestures pick nothing.
     void setGesturePicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
+    bool hasGesturePicker() const { return static_cast<bool>(picker_); }
 
     // ---- virtual buttons and axes --------------------------------------------
     bool getButton(std::string_view name) const;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/behaviour.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/render/mesh_renderer.h"  // Required for: MeshCollider's triangles
@@ -88,7 +89,18 @@ size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size() + im
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size() + impl_->bodies2d.size(); }
 size_t PhysicsWorld::contactCount() const { return impl_->contacts.size(); }
 
-void PhysicsWorld::beginFrame(Engine& e) { impl_->engine = &e; }
+void PhysicsWorld::beginFrame(Engine& e) {
+    impl_->engine = &e;
+    // Gestures pick what lies under the finger: the first collider on the ray from the
+    // main camera, unless someone gave input a picker of their own.
+    if (!e.input().hasGesturePicker()) {
+        Engine* engine = &e;
+        e.input().setGesturePicker(makePicker([engine](Vec2 p) {
+            Camera* cam = Camera::main(*engine);
+            return cam ? cam->screenPointToRay(p) : Ray{{0, 0, 0}, {0, 0, 0}};
+        }));
+    }
+}
 
 void PhysicsWorld::fixedStep(Engine& e, float dt) {
     impl_->engine = &e;

@@ -1,0 +1,132 @@
+// The headless runner's input script drives keys, held buttons, walking into a
+// trigger and a tap on a phone identity through the same path as a player.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner.h"
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/reflect.h"
+#include "support/engine_fixture.h"
+
+namespace bb::test {
+namespace {
+
+// Walks the player with the axes and writes what it sees as log lines.
+class ScriptProbe : public Behaviour {
+public:
+    bool walker = false;
+    static void reflect(ClassBuilder<ScriptProbe>& c) { c.field("walker", &ScriptProbe::walker); }
+
+    void update() override {
+        Input& in = input();
+        if (walker) {
+            auto* cc = getComponent<CharacterController>();
+            Vec3 m{in.getAxis("Horizontal"), 0, in.getAxis("Vertical")};
+            cc->move(m * 3.0f * time().deltaTime() + Vec3(0, -0.1f, 0));
+            if (cc->isGrounded() && !grounded_) logLine("probe: grounded");
+            grounded_ = cc->isGrounded();
+            if (transform().position().x > 1.2f && !movedRight_) {
+                movedRight_ = true;
+                logLine("probe: moved right");
+            }
+        }
+        if (!walker) return;
+        if (in.getKeyDown("j")) logLine("probe: key j down");
+        if (in.getButtonDown("Jump")) logLine("probe: Jump down");
+        if (in.getButtonUp("Jump")) logLine("probe: Jump up");
+        if (in.getButton("Fire2")) ++fire2Frames_;
+        if (in.getButtonUp("Fire2")) logf("probe: Fire2 held {} frames", fire2Frames_ > 15 ? "many" : "few");
+        for (auto& t : in.touches())
+            if (t.phase == TouchPhase::Began) logLine("probe: touch began");
+        for (auto& g : in.gestures())
+            if (g.phase == GesturePhase::Start)
+                logf("probe: gesture start on {}", g.pickedObject ? g.pickedObject->name() : std::string("nothing"));
+    }
+    void onTriggerEnter(Collider& other) override { logf("probe: {} entered {}", other.gameObject().name(), gameObject().name()); }
+
+private:
+    bool grounded_ = false, movedRight_ = false;
+    int fire2Frames_ = 0;
+};
+
+std::vector<std::string> probeLines(const std::string& tracePath) {
+    std::vector<std::string> out;
+    std::ifstream in(tracePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("kind", "") != "log") continue;
+        std::string text = j.value("text", "");
+        if (text.rfind("probe: ", 0) == 0) out.push_back(text.substr(7));
+    }
+    return out;
+}
+
+TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
+    static bool once = [] {
+        ClassRegistry::get().add<ScriptProbe>("ScriptProbe");
+        return true;
+    }();
+    (void)once;
+    TempDir dir;
+    dir.write("assets/scenes/Play.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -2], "components": [{"type": "Camera"}]},
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+        {"name": "Board", "position": [0, 1, 8], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 0.2]}}]},
+        {"name": "Goal", "position": [1.5, 1, 3], "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}},
+            {"type": "ScriptProbe"}]},
+        {"name": "Player", "position": [0, 1.1, 0], "components": [
+            {"type": "CharacterController"},
+            {"type": "ScriptProbe", "fields": {"walker": true}}]}
+    ]})");
+    dir.write("play.txt",
+              "0.2 hold-key d 0.5\n"
+              "0.3 key j\n"
+              "0.4 button Jump 0.2\n"
+              "0.8 button Fire2 0.5\n"
+              "1.0 hold-key w 1.5\n"
+              "3.0 tap 640 360\n");
+    Assets::get().setRoots((dir.path() / "assets").string(), (dir.path() / "build-assets").string());
+    setenv("BB_PLATFORM", "android", 1);
+    RunOptions o;
+    o.headless = true;
+    o.scene = "Play";
+    o.seconds = 3.5;
+    o.seed = 1;
+    o.seedGiven = true;
+    o.dataDir = dir.file("data");
+    o.script = dir.file("play.txt");
+    o.trace = dir.file("trace.jsonl");
+    int code = runGame(o);
+    unsetenv("BB_PLATFORM");
+    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+    LogSinks::openFile("");
+    ASSERT_EQ(code, kExitOk);
+    std::vector<std::string> lines = probeLines(o.trace);
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("grounded"));
+    EXPECT_TRUE(has("moved right"));
+    EXPECT_TRUE(has("key j down"));
+    EXPECT_TRUE(has("Jump down"));
+    EXPECT_TRUE(has("Jump up"));
+    EXPECT_TRUE(has("Fire2 held many frames"));
+    EXPECT_TRUE(has("Player entered Goal"));
+    EXPECT_TRUE(has("touch began")) << "a tap is a finger on a phone identity";
+    EXPECT_TRUE(has("gesture start on Board"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Jump down"), 1);
+    std::string all;
+    for (auto& l : lines) all += l + "\n";
+    SCOPED_TRACE(all);
+}
+
+}  // namespace
+}  // namespace bb::test
