@@ -261,6 +261,17 @@ TEST_F(Graphics, EveryIconIsACleanShapeAtAnySize) {
             EXPECT_LT(double(partial) / (size * size), 0.5 * 16.0 / size + 0.05) << name << " at " << size;
             EXPECT_EQ(px[3], 0) << name << ": the corners stay clear";
         }
+        // The raster skips whole blocks away from the outline: it must equal the
+        // pixel-by-pixel coverage everywhere (100 is not a whole number of blocks).
+        std::vector<uint8_t> px = rasterizeIcon(shape, 100);
+        int worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                float d = iconDistance(shape, {(x + 0.5f) / 50 - 1, 1 - (y + 0.5f) / 50}) * 50;
+                int want = int(std::clamp(0.5f - d, 0.0f, 1.0f) * 255 + 0.5f);
+                worst = std::max(worst, std::abs(want - int(px[(size_t(y) * 100 + x) * 4 + 3])));
+            }
+        EXPECT_LE(worst, 1) << name;
         auto sprite = Assets::get().load<Sprite>("icon/" + std::string(name));
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_TRUE(sprite->isIcon());

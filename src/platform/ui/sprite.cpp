@@ -140,14 +140,28 @@ std::vector<uint8_t> rasterizeIcon(IconShape shape, int size) {
     size = std::clamp(size, 1, 2048);
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
     const float half = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            Vec2 p((static_cast<float>(x) + 0.5f) / half - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) / half);
-            // Coverage from the distance in pixels gives a one-pixel soft edge at any size.
-            float cover = std::clamp(0.5f - iconDistance(shape, p) * half, 0.0f, 1.0f);
-            uint8_t* o = &px[(static_cast<size_t>(y) * size + x) * 4];
-            o[0] = o[1] = o[2] = 255;
-            o[3] = static_cast<uint8_t>(cover * 255.0f + 0.5f);
+    auto at = [&](float x, float y) {  // pixel coordinates to icon units
+        return Vec2(x / half - 1.0f, 1.0f - y / half);
+    };
+    // The distances change by at most one pixel per pixel, so a block whose centre is
+    // further from the outline than its corners are from the centre is all inside or
+    // all outside: only blocks along the outline need every pixel.
+    constexpr int kBlock = 8;
+    const float reach = static_cast<float>(kBlock) * 0.7072f + 0.5f;
+    for (int by = 0; by < size; by += kBlock)
+        for (int bx = 0; bx < size; bx += kBlock) {
+            int x1 = std::min(bx + kBlock, size), y1 = std::min(by + kBlock, size);
+            float centre = iconDistance(shape, at(0.5f * static_cast<float>(bx + x1), 0.5f * static_cast<float>(by + y1))) * half;
+            bool uniform = std::abs(centre) > reach;
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x) {
+                    // Coverage from the distance in pixels: a one-pixel soft edge at any size.
+                    float d = uniform ? centre : iconDistance(shape, at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * half;
+                    float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                    uint8_t* o = &px[(static_cast<size_t>(y) * size + x) * 4];
+                    o[0] = o[1] = o[2] = 255;
+                    o[3] = static_cast<uint8_t>(cover * 255.0f + 0.5f);
+                }
         }
     return px;
 }
