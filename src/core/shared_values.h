@@ -17,4 +17,12 @@ inline int choice = 0;
 // knows to offer the skip.
 inline int skipvalue = 0;
 
+// The menu's intro video plays while set: true at program start, cleared by the
+// menu's video script (`PlayVideo`) on its first visit and by the showroom.
+inline bool firstLaunch = true;
+
+// The logo scene's flag of the same name (`LogoPresetation`): true at program start,
+// cleared by the showroom, read by nobody.
+inline bool logoFirstLaunch = true;
+
 }  // namespace bb::shared
