@@ -64,7 +64,7 @@ struct UiPaint {
     UiTextures& textures;
     FontLibrary& fonts;
     float canvasScale;  // window pixels per reference unit of the canvas
-    Vec2 localScale;    // extra scale of the widget (pop-in, pressed look), 1 at rest
+    Vec2 localScale;    // the widget's own scale and its parents' (pop-in, pressed look), 1 at rest
 };
 
 // ---- layout ------------------------------------------------------------------------
@@ -82,7 +82,8 @@ public:
     float scaleFactor() const { return scale_; }
     // The scale for a window size (what the layout uses).
     float scaleFor(Vec2 windowPixels) const;
-    // Enabled root canvases of every engine, in no order (the UI module sorts them).
+    // Every enabled canvas of every engine, nested ones too, in no order (the UI
+    // module picks the roots of its engine and sorts them).
     static const std::vector<Canvas*>& enabledCanvases();
 
 private:
