@@ -160,6 +160,20 @@ TEST_F(PlayerTest, AClipThatCannotBePlayedIsSaidAndEndsAtOnce) {
     }
 }
 
+TEST_F(PlayerTest, AFileCutShortPlaysWhatItHasAndStillEnds) {
+    std::ifstream in(clips_->file("video/short.webm"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(clips_->file("video/cut.webm"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    int ends = 0;
+    player->finished = [&](VideoPlayer&) { ++ends; };
+    show("cut");
+    ASSERT_TRUE(player->isPrepared());
+    run(3.0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_GT(player->picturesShown(), 0u);
+}
+
 TEST_F(PlayerTest, AnEmptyClipNameDoesNothing) {
     LogCapture log;
     show("");
