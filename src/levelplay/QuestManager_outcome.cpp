@@ -1,5 +1,6 @@
 // The level controller, second half: the per-frame watch, the timer, success and
 // game over, the stored progress on the way out, and the score.
+#include <climits>
 #include <cmath>
 
 #include "ads/AdsFacade.h"
@@ -188,7 +189,8 @@ void QuestManager::leaveWithProgress(const char* scene) {
     }
     pivotPoint = 190.13f;
     if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
-    ++questId;
+    // The stored level is outside input: at the top of the range it stays put.
+    if (questId < INT_MAX) ++questId;
     settings().setInt(keys::Quest, questId);
     engine().loadScene(scene);
 }

@@ -1,5 +1,6 @@
 // The level's outcome: the per-frame watch, the timer, success, game over, the
 // stored progress on the way out and the one decision per level.
+#include <climits>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -308,6 +309,18 @@ TEST_F(OutcomeTest, ReviveBringsTheCharacterBackAndLeavesTheWorldSlowed) {
     EXPECT_EQ(status->health, status->maxHealth);
     EXPECT_FALSE(shown("Panels/GameOverWindow"));
     EXPECT_EQ(timeScale(), 0.001f);
+}
+
+TEST_F(OutcomeTest, SkippingTheLastPossibleLevelKeepsItsNumber) {
+    shared::skipvalue = 1;
+    LogCapture log;
+    startLevel(INT_MAX);
+    EXPECT_TRUE(log.contains("No further quests are added !"));
+    qm->GameOver();
+    seconds(3.1);
+    click("Panels/SkipWindow/Skip");
+    EXPECT_EQ(store().getInt(keys::Quest), INT_MAX);
+    EXPECT_EQ(store().getInt(keys::SavedQuest), INT_MAX);
 }
 
 TEST_F(OutcomeTest, ScoreComesFromTheStoreAndIsNeverWrittenBack) {
