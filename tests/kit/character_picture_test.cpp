@@ -49,3 +49,34 @@ TEST_F(CharacterPicture, PupilsAndATeacherInTheirPoses) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+TEST_F(CharacterPicture, SceneFileCharacterBuildsItsModelOnceAndWalksSideOn) {
+    writeScene("Pupils", R"({ "objects": [
+      { "name": "Pupil", "position": [0, 0, 0], "components": [ { "type": "CharacterModel", "fields": { "pupil": 1 } } ] },
+      { "name": "Teacher", "position": [1.5, 0, 0], "components": [ { "type": "CharacterModel", "fields": { "teacher": "sports" } } ] },
+      { "name": "Camera", "tag": "MainCamera", "position": [3.2, 1.1, 3.6], "components": [ { "type": "Camera" } ] },
+      { "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light" } ] } ] })");
+    ASSERT_TRUE(engine->loadSceneNow("Pupils"));
+    GameObject* pupil = engine->find("Pupil");
+    ASSERT_NE(pupil, nullptr);
+    ASSERT_NE(pupil->findChild("Model"), nullptr);
+    EXPECT_EQ(pupil->children().size(), 1u);
+    engine->find("Camera")->transform().lookAt({0.75f, 0.7f, 0});
+    auto* anim = pupil->getComponentInChildren<Animator>();
+    ASSERT_NE(anim, nullptr);
+    anim->setFloat("Speed", 4);  // running, seen from its side
+    engine->find("Teacher")->getComponentInChildren<Animator>()->setFloat("Speed", 1.5f);
+    step(20, 0.02);
+    EXPECT_EQ(anim->currentState(), "Run");
+    Picture pic = draw();
+    keep(pic, "characters_side");
+    EXPECT_GT(pic.centroid(pupilLook(1).shirt, 0.2f).x, 0);
+    // Running, the body leans into its way.
+    EXPECT_GT(findPart(pupil->transform(), rig::Torso)->up().z, 0.05f);
+}
+
+}  // namespace
+}  // namespace bb::test

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/pose.h"
+#include "platform/reflect.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 
@@ -32,10 +33,11 @@ CharacterLook teacherLook(const std::string& subject) {
         l.hair = Color::hex(0x7A7A7A);
         l.hairStyle = 0;
     } else if (subject == "sports") {
-        l.shirt = Color::hex(0xD9534F);
+        l.shirt = Color::hex(0x2A9D8F);  // the tracksuit
+        l.trousers = Color::hex(0x264653);
         l.hair = Color::hex(0x1B1B1B);
         l.hairStyle = 0;
-        l.skin = Color::hex(0xA0662F);
+        l.skin = Color::hex(0xE0AC69);
     } else {
         l.shirt = Color::hex(0x5B6CC2);  // maths
         l.hair = Color::hex(0x6B3E26);
@@ -96,6 +98,20 @@ GameObject* buildCharacterModel(Scene& scene, const std::string& name, const Cha
     }
     if (!look.controller.empty()) model->addComponent<Animator>()->setController(look.controller);
     return model;
+}
+
+void CharacterModel::reflect(ClassBuilder<CharacterModel>& c) {
+    c.order(-200)  // built before the scripts that look for its parts start
+        .field("pupil", &CharacterModel::pupil)
+        .field("teacher", &CharacterModel::teacher)
+        .field("controller", &CharacterModel::controller);
+}
+
+void CharacterModel::awake() {
+    if (gameObject().findChild("Model") || !gameObject().scene()) return;
+    CharacterLook look = teacher.empty() ? pupilLook(pupil) : teacherLook(teacher);
+    look.controller = controller;
+    buildCharacterModel(*gameObject().scene(), "Model", look, &gameObject());
 }
 
 }  // namespace bb

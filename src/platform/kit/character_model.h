@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/anim/rig.h"
+#include "platform/behaviour.h"
 #include "platform/math.h"
 
 namespace bb {
 
 class GameObject;
 class Scene;
+template <class C>
+class ClassBuilder;
 
 struct CharacterLook {
     Color skin = Color::hex(0xF1C27D);
@@ -31,5 +34,19 @@ CharacterLook teacherLook(const std::string& subject);
 // Builds the model (parts, meshes, and an Animator with the look's controller).
 GameObject* buildCharacterModel(Scene& scene, const std::string& name, const CharacterLook& look,
                                 GameObject* parent = nullptr);
+
+// The same from a scene file: builds the model as a child "Model" when it wakes
+// (feet at the object's origin), unless the object already has that child.
+//   { "type": "CharacterModel", "fields": { "pupil": 2 } }          a pupil
+//   { "type": "CharacterModel", "fields": { "teacher": "sports" } }  a teacher
+class CharacterModel : public Behaviour {
+public:
+    int pupil = 0;                        // which pupil's look (0 to 3)
+    std::string teacher;                  // a teacher's subject instead ("maths", "chemistry", "sports")
+    std::string controller = "humanoid";  // the model's state machine; empty: none
+
+    static void reflect(ClassBuilder<CharacterModel>& c);
+    void awake() override;
+};
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 // The character action kit's classes.
 #include "platform/kit/animation_driver.h"
 #include "platform/kit/attack_control.h"
+#include "platform/kit/character_model.h"
 #include "platform/kit/character_mover.h"
 #include "platform/kit/character_status.h"
 #include "platform/kit/companion_ai.h"
@@ -20,6 +21,7 @@ void registerKitClasses() {
     r.add<CharacterAI>("CharacterAI");
     r.add<EnemyAI, CharacterAI>("EnemyAI");
     r.add<CompanionAI, CharacterAI>("CompanionAI");
+    r.add<CharacterModel>("CharacterModel");
 }
 
 }  // namespace bb
