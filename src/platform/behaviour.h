@@ -48,6 +48,8 @@ public:
     virtual void onControllerColliderHit(const ControllerColliderHit& hit) {}
 
     bool started() const { return started_; }
+    // False once the class has shown it has no onGUI (the GUI pass then skips it).
+    bool wantsGUI() const { return wantsGUI_; }
 
     // ---- timed sequences ---------------------------------------------------
     SequenceId startSequence(Sequence s);

@@ -168,7 +168,7 @@ void UiModule::runGui(Engine& e) {
         for (const auto& up : g->components()) {
             Component* c = up.get();
             if (!c->alive() || !c->isActiveAndEnabled()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->started()) scripts.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->started() && b->wantsGUI()) scripts.emplace_back(b);
         }
     }, false);
     GuiPass gp{*this, *guiList_};
