@@ -125,3 +125,37 @@ TEST_F(AiTest, CompanionFightsAnEnemyThatComesNear) {
 
 }  // namespace
 }  // namespace bb::test
+
+#include "platform/audio/audio_source.h"
+
+namespace bb::test {
+namespace {
+
+TEST_F(AiTest, CompanionShoutsWhenItAttacksAndCriesWhenHit) {
+    GameObject* hero = character("Hero", {0, 0, 0}, "Player");
+    GameObject* pet = character("Pet", {2, 0, 0});
+    auto* voice = pet->addComponent<AudioSource>();
+    voice->playOnAwake = false;
+    auto* ai = pet->addComponent<CompanionAI>();
+    ai->master = hero;
+    ai->attackVoice.name = "click";
+    ai->attackVoice.ptr = Assets::get().load<AudioClip>("click");
+    ai->hurtVoice = ai->attackVoice;
+    ASSERT_TRUE(ai->attackVoice);
+    step(1);
+    pet->getComponent<CharacterStatus>()->OnDamage(10, 0);  // "Flinch" by name
+    EXPECT_EQ(voice->playingOneShots(), 1u);
+    seconds(0.5f);  // the cry is over
+    ASSERT_EQ(voice->playingOneShots(), 0u);
+    character("Monster", {2, 0, 1.5f}, "Enemy");
+    size_t heard = 0;
+    for (int i = 0; i < 25 && heard == 0; ++i) {
+        step(1, 0.02);
+        heard = voice->playingOneShots();
+    }
+    EXPECT_EQ(ai->followState, 1);
+    EXPECT_EQ(heard, 1u);
+}
+
+}  // namespace
+}  // namespace bb::test

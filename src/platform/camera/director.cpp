@@ -81,11 +81,14 @@ void CameraDirector::write(const CameraPose& p) {
 }
 
 void CameraDirector::lateUpdate() {
+    // A walk over the active objects, allocating nothing (it runs every frame).
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : findObjectsOfType<VirtualCamera>())
-        if (v->isActiveAndEnabled() &&
+    engine().forEachLoadedObject([&](GameObject* g) {
+        VirtualCamera* v = g->getComponent<VirtualCamera>();
+        if (v && v->isActiveAndEnabled() &&
             (!best || v->priority > best->priority || (v->priority == best->priority && v->activatedAt() > best->activatedAt())))
             best = v;
+    });
     if (best != live_.get()) {
         // A cut to another shot: blend from what is shown now.
         from_ = driving_ ? last_ : current();

@@ -104,6 +104,7 @@ void CharacterAI::fight(Transform& target, const char* sideTag, float dt) {
     castTarget_ = &target;
     castSide_ = sideTag;
     if (!attackAnimation.empty()) anim().playAttack(attackAnimation[0].name);
+    attacking();
 }
 
 void CharacterAI::land(Transform& target, const char* sideTag) {

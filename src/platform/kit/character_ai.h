@@ -47,6 +47,8 @@ protected:
     bool frozen() const;
     CharacterAnimation anim() const;
     CharacterStatus* status() const { return status_.get(); }
+    // Told when an attack starts (a companion shouts).
+    virtual void attacking() {}
 
     Ref<CharacterStatus> status_;
     float attackTimer_ = 0;    // until the next attack may start

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/audio/audio_source.h"
 #include "platform/kit/character_status.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
@@ -16,7 +17,16 @@ void CompanionAI::reflect(ClassBuilder<CompanionAI>& c) {
         .field("hurtVoice", &CompanionAI::hurtVoice)
         .field("attackVoice", &CompanionAI::attackVoice)
         .op("follow", &CompanionAI::follow)
-        .op("stop", &CompanionAI::stop);
+        .op("stop", &CompanionAI::stop)
+        .op("Flinch", &CompanionAI::Flinch);
+}
+
+void CompanionAI::Flinch() {
+    if (auto* a = getComponent<AudioSource>()) a->playOneShot(hurtVoice);
+}
+
+void CompanionAI::attacking() {
+    if (auto* a = getComponent<AudioSource>()) a->playOneShot(attackVoice);
 }
 
 void CompanionAI::follow() { allowFollowing = true; }

@@ -22,10 +22,13 @@ public:
 
     void follow();
     void stop();
+    // Hit (called by name by CharacterStatus): the hurt voice.
+    void Flinch();
 
     void update() override;
 
 private:
+    void attacking() override;
     Transform* leader() const;
     Transform* enemy();
     Ref<Transform> enemy_;

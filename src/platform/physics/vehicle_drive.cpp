@@ -59,6 +59,12 @@ int VehicleDrive::wheelsOnGround() const {
     return n;
 }
 
+bool VehicleDrive::partOfThisCar(const GameObject& g) const {
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (p == &gameObject()) return true;
+    return false;
+}
+
 void VehicleDrive::fixedUpdate() {
     Rigidbody* rb = body_.get();
     PhysicsWorld* world = PhysicsWorld::of(engine());
@@ -85,7 +91,7 @@ void VehicleDrive::fixedUpdate() {
         float best = std::numeric_limits<float>::max();
         for (const RaycastHit& h : world->raycastAll(from, -up, reach, Layers::DefaultRaycastLayers,
                                                      QueryTriggerInteraction::Ignore)) {
-            if (h.rigidbody == rb || (h.transform && h.transform->gameObject().root() == gameObject().root())) continue;
+            if (h.rigidbody == rb || (h.transform && partOfThisCar(h.transform->gameObject()))) continue;
             if (h.distance < best) {
                 best = h.distance;
                 hit = h;

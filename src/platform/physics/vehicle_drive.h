@@ -63,6 +63,7 @@ private:
         bool grounded = false;
         float spin = 0;       // degrees rolled
     };
+    bool partOfThisCar(const GameObject& g) const;
     Ref<Rigidbody> body_;
     std::vector<WheelState> state_;
 };
