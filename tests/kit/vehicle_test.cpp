@@ -10,10 +10,11 @@ namespace {
 
 class VehicleTest : public KitTest {
 protected:
-    VehicleTest() {
-        car = scene->createObject("Hybrid_1A");
+    VehicleTest() { car = makeCar("Hybrid_1A", {0, 1.0f, 0}); }
+    GameObject* makeCar(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+        car = scene->createObject(name, parent);
         car->setTag("Vehicle");
-        car->transform().setPosition({0, 1.0f, 0});
+        car->transform().setPosition(at);
         auto* box = car->addComponent<BoxCollider>();
         box->size = {1.6f, 0.5f, 3.0f};
         body = car->addComponent<Rigidbody>();
@@ -26,6 +27,7 @@ protected:
             drive->wheels.push_back({&w->transform(), i < 2, i >= 2});
         }
         seconds(1.5f);  // settles on its springs
+        return car;
     }
     float heading() const {
         Vec3 f = car->transform().forward();
@@ -95,6 +97,16 @@ TEST_F(VehicleTest, PanelAndKeyboardDriveWhileShownAndHidingItHoldsTheBrake) {
     EXPECT_NEAR(drive->forwardSpeed(), 0, 0.2f);
     controls->show();
     EXPECT_FLOAT_EQ(drive->brake, 0);
+}
+
+TEST_F(VehicleTest, ACarInsideTheLevelsRootObjectStandsOnTheLevelsGround) {
+    GameObject* world = scene->createObject("World");
+    GameObject* ground = scene->createObject("Road", world);
+    ground->transform().setPosition({50, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {20, 1, 20};
+    makeCar("PickUp_2A", {50, 1.0f, 0}, world);
+    EXPECT_EQ(drive->wheelsOnGround(), 4);
+    EXPECT_GT(car->transform().position().y, 0.35f);
 }
 
 }  // namespace
