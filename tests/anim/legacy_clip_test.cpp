@@ -110,3 +110,27 @@ TEST_F(LegacyClipTest, DefaultClipPlaysWhenSwitchedOn) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+// The shipped panel clips move the panel object itself ("GameOver_Open" pops it in).
+TEST_F(AnimTest, PanelPopsInThroughItsOwnScaleAndHoldsTheEnd) {
+    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+    GameObject* panel = scene->createObject("gameOverPanel");
+    panel->transform().setPosition({3, 4, 0});
+    auto* a = panel->addComponent<Animation>();
+    a->clipSet = "ui";
+    ASSERT_TRUE(a->play("GameOver_Open"));
+    step(1, 0.001);
+    EXPECT_NEAR(panel->transform().localScale().x, 0.85f, 0.01f);
+    step(17, 0.01);  // at its peak
+    EXPECT_NEAR(panel->transform().localScale().x, 1.05f, 0.01f);
+    step(20, 0.01);
+    EXPECT_NEAR(panel->transform().localScale().x, 1, 1e-4);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().z, 1);
+    EXPECT_EQ(panel->transform().position(), Vec3(3, 4, 0));  // only its scale is the clip's
+}
+
+}  // namespace
+}  // namespace bb::test
