@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/runner.h"
 #include "platform/assets.h"
@@ -95,8 +97,6 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
               "0.8 button Fire2 0.5\n"
               "1.0 hold-key w 1.5\n"
               "3.0 tap 640 360\n");
-    Assets::get().setRoots((dir.path() / "assets").string(), (dir.path() / "build-assets").string());
-    setenv("BB_PLATFORM", "android", 1);
     RunOptions o;
     o.headless = true;
     o.scene = "Play";
@@ -106,11 +106,19 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
     o.dataDir = dir.file("data");
     o.script = dir.file("play.txt");
     o.trace = dir.file("trace.jsonl");
-    int code = runGame(o);
-    unsetenv("BB_PLATFORM");
-    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
-    LogSinks::openFile("");
-    ASSERT_EQ(code, kExitOk);
+    // The run goes in a child process, as the game would: the window's GL driver keeps
+    // allocations for the life of a process, which are no concern of this test.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Assets::get().setRoots((dir.path() / "assets").string(), (dir.path() / "build-assets").string());
+        setenv("BB_PLATFORM", "android", 1);
+        _exit(runGame(o));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run crashed";
+    ASSERT_EQ(WEXITSTATUS(status), kExitOk);
     std::vector<std::string> lines = probeLines(o.trace);
     auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     EXPECT_TRUE(has("grounded"));
