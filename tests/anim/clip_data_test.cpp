@@ -131,9 +131,18 @@ TEST(ShippedAnimationData, EveryFileLoadsAndFitsItsModels) {
     Engine engine;
     Scene& scene = engine.newScene("RigCheck");
     GameObject* model = buildHumanoidRig(scene, "Pupil");
-    for (auto* set : {humanoid.get(), Assets::get().load<ClipSet>("keeper").get()})
-        for (auto& clip : set->clips)
-            for (auto& tr : clip->tracks) EXPECT_TRUE(findPart(model->transform(), tr.part)) << clip->name << " " << tr.part;
+    GameObject* animal = buildQuadrupedRig(scene, "Horse");
+    const std::pair<const char*, GameObject*> fits[] = {
+        {"humanoid", model}, {"keeper", model}, {"quadruped", animal}, {"creature", animal}};
+    for (auto [setName, rigModel] : fits)
+        for (auto& clip : Assets::get().load<ClipSet>(setName)->clips)
+            for (auto& tr : clip->tracks)
+                EXPECT_TRUE(findPart(rigModel->transform(), tr.part)) << setName << "/" << clip->name << " " << tr.part;
+    // The clip names the action scenes play on their animals and actors.
+    for (const char* clip : {"idle", "walk_loop", "Run", "Eat", "Roar", "Snap", "hit", "Dodge", "Jump", "Look_right",
+                             "Look_left", "Death", "Talk", "Fart", "Dance", "Burp", "TuskComboAttack"})
+        EXPECT_TRUE(Assets::get().load<ClipSet>("creature")->find(clip)) << clip;
+    EXPECT_TRUE(humanoid->find("gun idle"));
 }
 
 }  // namespace

@@ -27,4 +27,22 @@ GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape sha
     return model;
 }
 
+GameObject* buildQuadrupedRig(Scene& scene, const std::string& name, float height, GameObject* parent) {
+    const float h = height;
+    GameObject* model = scene.createObject(name, parent);
+    auto part = [&](const char* n, GameObject* p, Vec3 at) {
+        GameObject* g = scene.createObject(n, p);
+        g->transform().setLocalPosition(at);
+        return g;
+    };
+    GameObject* body = part(rig::Body, model, {0, 0.6f * h, 0});
+    part(rig::Head, body, {0, 0.15f * h, 0.45f * h});
+    part(rig::Tail, body, {0, 0.05f * h, -0.45f * h});
+    part(rig::LegFL, body, {-0.15f * h, -0.05f * h, 0.35f * h});
+    part(rig::LegFR, body, {0.15f * h, -0.05f * h, 0.35f * h});
+    part(rig::LegBL, body, {-0.15f * h, -0.05f * h, -0.35f * h});
+    part(rig::LegBR, body, {0.15f * h, -0.05f * h, -0.35f * h});
+    return model;
+}
+
 }  // namespace bb

@@ -34,6 +34,12 @@ inline constexpr const char* HandR = "HandR";
 inline constexpr const char* LegL = "LegL";
 inline constexpr const char* LegR = "LegR";
 inline constexpr const char* Prop = "Prop";
+inline constexpr const char* Body = "Body";
+inline constexpr const char* Tail = "Tail";
+inline constexpr const char* LegFL = "LegFL";
+inline constexpr const char* LegFR = "LegFR";
+inline constexpr const char* LegBL = "LegBL";
+inline constexpr const char* LegBR = "LegBR";
 }  // namespace rig
 
 // Proportions of a chibi character: the head a third of the height.
@@ -44,5 +50,8 @@ struct RigShape {
 // Makes the bare part hierarchy (no meshes) under parent, or as a root when parent is
 // null; returns the model object. Drawing modules dress the parts with meshes.
 GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape shape = {}, GameObject* parent = nullptr);
+// The same for four legs: Body at shoulder height (length along Z), Head at the
+// front, Tail at the back, a leg at each corner hanging along −Y.
+GameObject* buildQuadrupedRig(Scene& scene, const std::string& name, float height = 1.4f, GameObject* parent = nullptr);
 
 }  // namespace bb
