@@ -4,6 +4,7 @@
 #include "kit/kit_fixture.h"
 #include "platform/input.h"
 #include "platform/physics/vehicle_drive.h"
+#include "platform/render/camera.h"
 
 namespace bb::test {
 namespace {
@@ -107,6 +108,21 @@ TEST_F(VehicleTest, ACarInsideTheLevelsRootObjectStandsOnTheLevelsGround) {
     makeCar("PickUp_2A", {50, 1.0f, 0}, world);
     EXPECT_EQ(drive->wheelsOnGround(), 4);
     EXPECT_GT(car->transform().position().y, 0.35f);
+}
+
+TEST_F(VehicleTest, PanelWithoutAVehicleDrivesTheOneTheCameraIsAtAndHoldsItWhenHidden) {
+    GameObject* cam = scene->createObject("DrivingCam");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 3, -8});
+    cam->addComponent<Camera>();
+    GameObject* panel = scene->createObject("DrivingCanvas");
+    auto* controls = panel->addComponent<DrivingControls>();
+    controls->gas(true);
+    seconds(1);
+    EXPECT_GT(drive->forwardSpeed(), 4);
+    controls->hide();
+    EXPECT_FLOAT_EQ(drive->brake, 1);
+    EXPECT_FLOAT_EQ(drive->throttle, 0);
 }
 
 }  // namespace

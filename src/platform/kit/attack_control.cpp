@@ -7,6 +7,7 @@
 #include "platform/kit/character_mover.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
+#include "platform/time.h"
 
 namespace bb {
 
@@ -56,7 +57,13 @@ void AttackControl::update() {
     float v = input().getAxis("Vertical");
     // The stick pushes away from the camera: "up" walks where the view looks.
     Vec3 fwd = vec3::forward, right = vec3::right;
-    if (GameObject* cam = findWithTag("MainCamera")) {
+    // The camera is looked for again only when it is gone or switched off (a
+    // search walks the whole scene), at most twice a second.
+    if ((!camera_ || !camera_->activeInHierarchy()) && time().unscaledTime() >= nextCameraLook_) {
+        nextCameraLook_ = time().unscaledTime() + 0.5;
+        camera_ = findWithTag("MainCamera");
+    }
+    if (GameObject* cam = camera_.get(); cam && cam->activeInHierarchy()) {
         fwd = cam->transform().forward();
         fwd.y = 0;
         if (glm::dot(fwd, fwd) > 1e-6f) {

@@ -35,6 +35,8 @@ public:
 
 private:
     mutable std::string reportedSetting_;
+    Ref<GameObject> camera_;  // the view the stick is read against
+    double nextCameraLook_ = 0;
 };
 
 }  // namespace bb

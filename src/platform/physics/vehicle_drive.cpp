@@ -203,7 +203,7 @@ void DrivingControls::onEnable() {
 
 void DrivingControls::onDisable() {
     left_ = right_ = gas_ = reverse_ = brake_ = false;
-    if (VehicleDrive* v = vehicle.get() ? vehicle.get() : (isActiveAndEnabled() ? target() : nullptr)) {
+    if (VehicleDrive* v = vehicle.get() ? vehicle.get() : driven_.get()) {
         v->steer = v->throttle = 0;
         v->brake = 1;  // a car left alone stays where it is
     }
@@ -212,6 +212,7 @@ void DrivingControls::onDisable() {
 void DrivingControls::update() {
     VehicleDrive* v = target();
     if (!v) return;
+    driven_ = v;
     const Input& in = input();
     bool l = left_, r = right_, g = gas_, back = reverse_, b = brake_;
     if (keyboard) {

@@ -95,6 +95,7 @@ public:
 
 private:
     VehicleDrive* target();
+    Ref<VehicleDrive> driven_;  // the car the panel drove last (held when the panel hides)
     bool left_ = false, right_ = false, gas_ = false, reverse_ = false, brake_ = false;
 };
 
