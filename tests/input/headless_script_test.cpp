@@ -1,6 +1,7 @@
 // The headless runner's input script drives keys, held buttons, walking into a
 // trigger and a tap on a phone identity through the same path as a player.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,7 +89,11 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
             {"type": "ScriptProbe"}]},
         {"name": "Player", "position": [0, 1.1, 0], "components": [
             {"type": "CharacterController"},
-            {"type": "ScriptProbe", "fields": {"walker": true}}]}
+            {"type": "ScriptProbe", "fields": {"walker": true}}]},
+        {"name": "Cfpp", "components": [{"type": "TouchControls", "fields": {"zones": [
+            {"name": "Stick", "kind": 1, "rect": [0, 0, 0.3, 0.5]},
+            {"name": "Jump", "kind": 0, "button": "Jump", "rect": [0.86, 0.05, 0.08, 0.14]},
+            {"name": "Fire1", "kind": 0, "button": "Fire1", "rect": [0.76, 0.05, 0.08, 0.14]}]}}]}
     ]})");
     dir.write("play.txt",
               "0.2 hold-key d 0.5\n"
@@ -96,6 +101,7 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
               "0.4 button Jump 0.2\n"
               "0.8 button Fire2 0.5\n"
               "1.0 hold-key w 1.5\n"
+              "2.9 screenshot " + dir.file("controls.png") + "\n"
               "3.0 tap 640 360\n");
     RunOptions o;
     o.headless = true;
@@ -119,6 +125,10 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the run crashed";
     ASSERT_EQ(WEXITSTATUS(status), kExitOk);
+    // The on-screen controls are drawn on a phone identity.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("controls.png")));
+    if (const char* keep = std::getenv("BB_KEEP_SCREENSHOT")) std::filesystem::copy_file(dir.file("controls.png"), keep,
+                                                                   std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> lines = probeLines(o.trace);
     auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     EXPECT_TRUE(has("grounded"));

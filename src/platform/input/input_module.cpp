@@ -8,6 +8,10 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/input/touch_controls.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/shapes.h"
+#include "platform/ui/ui_module.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -107,6 +111,50 @@ void InputModule::beginFrame(Engine&) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleSdlEvent(e);
+}
+
+void InputModule::lateFrame(Engine& e) {
+    Input& in = e.input();
+    Renderer* r = Renderer::of(e);
+    if (!r || !in.isMobilePlatform()) return;
+    overlay_.clear();
+    Vec2 screen = glm::max(in.screenSize(), Vec2(1, 1));
+    auto toWindow = [&](Vec2 p) { return Vec2(p.x, screen.y - p.y); };  // origin top left
+    // White discs with a soft navy rim read on the sky and on the grass alike.
+    auto disc = [&](Vec2 centre, float radius, Color c) {
+        Vec2 w = toWindow(centre);
+        Color rim = Color::hex(0x1E3A5F, std::min(1.0f, c.a + 0.25f));
+        addRoundedPanel(overlay_, {w.x - radius, w.y - radius, radius * 2, radius * 2}, radius, c,
+                        std::max(2.0f, radius * 0.06f), rim);
+    };
+    for (TouchControls* c : e.findObjectsOfType<TouchControls>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        for (size_t i = 0; i < c->zones.size(); ++i) {
+            const TouchZone& z = c->zones[i];
+            if (!z.shown) continue;
+            Rect px{z.rect.x * screen.x, z.rect.y * screen.y, z.rect.width * screen.x, z.rect.height * screen.y};
+            Vec2 origin;
+            int finger = -1;
+            bool pressed = c->touchZoneOrigin(static_cast<int>(i), origin, finger);
+            if (z.kind == TouchZoneKind::Button) {
+                float radius = std::min(px.width, px.height) * 0.5f;
+                disc({px.x + px.width / 2, px.y + px.height / 2}, radius, Color{1, 1, 1, pressed ? 0.75f : 0.45f});
+            } else if (z.kind == TouchZoneKind::Joystick) {
+                float radius = std::max(8.0f, z.radius * screen.y);
+                Vec2 base = pressed ? origin : Vec2(px.x + radius * 1.6f, px.y + radius * 1.6f);
+                Vec2 knob = base;
+                for (auto& t : in.touches())
+                    if (pressed && t.fingerId == finger) {
+                        Vec2 d = t.position - base;
+                        float len = glm::length(d);
+                        knob = base + (len > radius ? d / len * radius : d);
+                    }
+                disc(base, radius, Color{1, 1, 1, 0.3f});
+                disc(knob, radius * 0.45f, Color{1, 1, 1, pressed ? 0.85f : 0.6f});
+            }
+        }
+    }
+    if (!overlay_.indices.empty()) r->submitOverlay(overlay_, UiModule::kGuiSortOrder - 1);
 }
 
 void InputModule::openController(int index) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw2d.h"
 #include "platform/engine.h"
 
 union SDL_Event;
@@ -30,6 +31,10 @@ public:
     const char* moduleName() const override { return "input"; }
 
     void beginFrame(Engine&) override;
+    // On phone identities, draws the shown zones of the active control sets over the
+    // view (translucent discs; a pressed one brighter, the joystick's knob where the
+    // finger is).
+    void lateFrame(Engine&) override;
     // Translates one SDL event into input (keys, mouse, fingers, controllers).
     void handleSdlEvent(const SDL_Event& e);
     using Hook = std::function<bool(const SDL_Event&)>;
@@ -47,6 +52,7 @@ private:
     std::unordered_map<long long, int> fingers_;  // SDL finger ids to small ids
     std::vector<void*> controllers_;              // SDL_GameController*
     bool controllerSystem_ = false;
+    DrawList2D overlay_;
 };
 
 }  // namespace bb

@@ -61,6 +61,13 @@ bool TouchControls::isTouchZonePressed(int index) const {
     return index >= 0 && index < static_cast<int>(state_.size()) && state_[static_cast<size_t>(index)].finger >= 0;
 }
 
+bool TouchControls::touchZoneOrigin(int index, Vec2& origin, int& finger) const {
+    if (!isTouchZonePressed(index)) return false;
+    origin = state_[static_cast<size_t>(index)].origin;
+    finger = state_[static_cast<size_t>(index)].finger;
+    return true;
+}
+
 void TouchControls::awake() {
     if (zones.empty()) zones = defaultZones();
 }

@@ -46,8 +46,9 @@ public:
     void showTouchZone(int index);
     void hideTouchZone(int index);
     bool isTouchZoneShown(int index) const;
-    // A zone holds a finger now (for drawing it pressed).
+    // A zone holds a finger now (for drawing it pressed); origin: where it came down.
     bool isTouchZonePressed(int index) const;
+    bool touchZoneOrigin(int index, Vec2& origin, int& finger) const;
 
     void awake() override;
     void onEnable() override;
