@@ -97,6 +97,23 @@ TEST_F(LegacyClipTest, UnknownClipIsIgnoredWithOneLine) {
     EXPECT_EQ(linesWith(log, "no clip \"walk_loop\""), 1u);
 }
 
+TEST_F(LegacyClipTest, AClipFieldPlaysWithoutBeingListedFirst) {
+    GameObject* deer = buildHumanoidRig(*scene, "Deer");
+    auto* a = deer->addComponent<Animation>();
+    AssetRef<AnimationClip> moving{"t/legs", Assets::get().load<AnimationClip>("t/legs")};
+    EXPECT_EQ(a->clipCount(), 0u);
+    a->crossFade(moving, 0.2f);
+    EXPECT_TRUE(a->isPlaying("legs"));
+    a->state(moving)->layer = 10;
+    EXPECT_EQ(a->state("legs")->layer, 10);
+    EXPECT_EQ(a->clipCount(), 1u);
+    LogCapture log;
+    EXPECT_FALSE(a->play(AssetRef<AnimationClip>{"t/missing", nullptr}));
+    EXPECT_FALSE(a->play(AssetRef<AnimationClip>{}));  // an empty field: nothing, silently
+    EXPECT_EQ(linesWith(log, "no clip \"missing\""), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(LegacyClipTest, DefaultClipPlaysWhenSwitchedOn) {
     GameObject* panel = scene->createObject("GameOverPanel");
     panel->setActive(false);

@@ -87,6 +87,32 @@ AnimationState* Animation::state(std::string_view name) {
     return s;
 }
 
+AnimationState* Animation::state(const AssetRef<AnimationClip>& c) {
+    if (c.name.empty()) return nullptr;
+    buildStates();
+    std::string_view name = c.ptr ? std::string_view(c.ptr->name) : clipShortName(c.name);
+    if (AnimationState* s = find(name)) return s;
+    if (c.ptr) {
+        addClip(c.ptr);
+        return find(name);
+    }
+    report(name);  // the field names a clip that does not exist
+    return nullptr;
+}
+
+bool Animation::play(const AssetRef<AnimationClip>& c) {
+    AnimationState* s = state(c);
+    return s && play(s->name);
+}
+
+void Animation::crossFade(const AssetRef<AnimationClip>& c, float fadeLength) {
+    if (AnimationState* s = state(c)) crossFade(s->name, fadeLength);
+}
+
+void Animation::playQueued(const AssetRef<AnimationClip>& c) {
+    if (AnimationState* s = state(c)) playQueued(s->name);
+}
+
 // ---- playing ------------------------------------------------------------------------
 
 bool Animation::play() {

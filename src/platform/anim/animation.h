@@ -64,6 +64,12 @@ public:
     AnimationState* state(std::string_view name);
     // Adds a clip made in code, or under another name.
     void addClip(std::shared_ptr<AnimationClip> c, const std::string& name = {});
+    // A script's clip field played directly: the clip joins the component's clips
+    // the first time (an empty field does nothing).
+    AnimationState* state(const AssetRef<AnimationClip>& c);
+    bool play(const AssetRef<AnimationClip>& c);
+    void crossFade(const AssetRef<AnimationClip>& c, float fadeLength = 0.3f);
+    void playQueued(const AssetRef<AnimationClip>& c);
     size_t clipCount() const;
 
     // Operations for button bindings and animation events.

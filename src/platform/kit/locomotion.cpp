@@ -36,10 +36,7 @@ void CharacterAnimation::setFlag(std::string_view flag, bool on) const {
 
 void CharacterAnimation::crossFade(const AssetRef<AnimationClip>& clip, float seconds) const {
     if (useAnimStates || !model || clip.name.empty()) return;
-    if (auto* a = model->getComponent<Animation>()) {
-        if (clip.ptr && !a->state(clipShortName(clip.name))) a->addClip(clip.ptr);
-        a->crossFade(clipShortName(clip.name), seconds);
-    }
+    if (auto* a = model->getComponent<Animation>()) a->crossFade(clip, seconds);
 }
 
 void CharacterAnimation::playAttack(std::string_view clipName) const {
