@@ -229,6 +229,23 @@ TEST_F(PhysicsTest, BadValuesFromScriptsAreIgnored) {
     Vec3 p = b->transform().position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_EQ(p, Vec3(0));
+
+    // Broken values written straight into fields and transforms: the world goes on.
+    GameObject* faller = ball("Faller", {5, 5, 0});
+    GameObject* wall = box("Wall", {10, 0, 0}, {1, 1, 1});
+    rb->velocity = {NAN, 0, 0};
+    rb->drag = NAN;
+    rb->mass = NAN;
+    wall->transform().setPosition({NAN, 0, 0});
+    wall->getComponent<BoxCollider>()->size = {INFINITY, 1, 1};
+    steps(10);
+    p = b->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_LT(faller->transform().position().y, 5.0f);
+    EXPECT_TRUE(std::isfinite(faller->transform().position().y));
+    RaycastHit hit;
+    EXPECT_TRUE(world->raycast({5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, faller);
 }
 
 TEST_F(PhysicsTest, RigidbodyFieldsComeFromSceneFilesAndCopies) {

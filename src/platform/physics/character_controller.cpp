@@ -62,6 +62,7 @@ int PhysicsWorld::moveController(CharacterController& cc, Vec3 motion) {
     Quat rot = t.rotation();
     Vec3 offset = rot * rec->centerOffset;
     const Vec3 start = t.position() + offset;
+    if (!std::isfinite(start.x + start.y + start.z)) return cc.flags_;  // a broken transform stays put
     Vec3 pos = start;
     const float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * kDeg2Rad);
     const bool wasGrounded = cc.isGrounded();

@@ -79,8 +79,9 @@ void PhysicsWorld::body2DEnabled(Rigidbody2D& rb) {
     b2BodyDef def;
     def.type = typeOf(rb.bodyType);
     Vec3 p = rb.transform().position();
+    if (!std::isfinite(p.x + p.y)) p = Vec3(0);
     def.position.Set(p.x, p.y);
-    def.angle = yawOf(rb.transform());
+    def.angle = std::isfinite(yawOf(rb.transform())) ? yawOf(rb.transform()) : 0.0f;
     def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
     def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
     def.gravityScale = rb.gravityScale;
@@ -210,7 +211,8 @@ void PhysicsWorld::Impl::rebuild2DCollider(Col2DRec& r) {
     if (!circle) return;
     Transform& t = r.col->transform();
     Vec3 s = glm::abs(t.lossyScale());
-    float radius = std::max(circle->radius * std::max(s.x, s.y), 1e-3f);
+    float radius = circle->radius * std::max(s.x, s.y);
+    radius = std::isfinite(radius) ? std::max(radius, 1e-3f) : 0.5f;
     Body2DRec* owner = bodyOf(*r.col);
     b2Body* body;
     b2Vec2 centre;
@@ -229,8 +231,9 @@ void PhysicsWorld::Impl::rebuild2DCollider(Col2DRec& r) {
         b2BodyDef def;
         def.type = b2_staticBody;
         Vec3 p = t.position();
+        if (!std::isfinite(p.x + p.y)) p = Vec3(0);
         def.position.Set(p.x, p.y);
-        def.angle = yawOf(t);
+        def.angle = std::isfinite(yawOf(t)) ? yawOf(t) : 0.0f;
         r.ownBody = world2d.CreateBody(&def);
         body = r.ownBody;
         centre.Set(r.col->offset.x * s.x, r.col->offset.y * s.y);
@@ -280,6 +283,7 @@ void PhysicsWorld::Impl::sync2D(bool forStep) {
         if (r->ownBody) {
             Vec3 p = t.position();
             float a = yawOf(t);
+            if (!std::isfinite(p.x + p.y + a)) continue;  // a broken transform stays out of Box2D
             b2Vec2 cur = r->ownBody->GetPosition();
             if (cur.x != p.x || cur.y != p.y || r->ownBody->GetAngle() != a) r->ownBody->SetTransform(b2Vec2(p.x, p.y), a);
         }
@@ -293,6 +297,7 @@ void PhysicsWorld::Impl::sync2D(bool forStep) {
         Transform& t = rb.transform();
         Vec2 p = Vec2(t.position());
         float a = yawOf(t);
+        if (!std::isfinite(p.x + p.y + a)) continue;
         bool moved = !b->written || glm::any(glm::greaterThan(glm::abs(p - b->writtenPos), Vec2(1e-5f))) ||
                      std::abs(a - b->writtenAngle) > 1e-5f;
         if (moved) {

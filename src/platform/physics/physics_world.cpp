@@ -24,6 +24,13 @@ bool samePose(Vec3 a, Vec3 b, Quat qa, Quat qb) {
 
 btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
+// A value a script computed badly (a division by zero) must not reach Bullet: one
+// NaN in a pose or a velocity spreads through every contact it touches.
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float massOf(const Rigidbody& rb) { return std::max(finiteOr(rb.mass, 1.0f), 1e-4f); }
+
 }  // namespace
 
 int group::maskFor(int g) {
@@ -306,6 +313,7 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
             k.meshIndices = data->indices.size();
         }
     }
+    for (float& v : k.v) v = finiteOr(v, 0);
     return k;
 }
 
@@ -406,6 +414,10 @@ void PhysicsWorld::Impl::makeStandalone(ColRec& r, BodyRec* follows) {
     Transform& t = r.col->transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
+    if (!finite(p) || !finite(q)) {
+        p = Vec3(0);
+        q = Quat(1, 0, 0, 0);
+    }
     r.object->setWorldTransform(poseOf(p + q * r.centerOffset, q));
     r.syncedPos = p;
     r.syncedRot = q;
@@ -447,6 +459,10 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
     Transform& t = rb.transform();
     Vec3 pos = t.position();
     Quat rot = t.rotation();
+    if (!finite(pos) || !finite(rot)) {
+        pos = b.written ? b.writtenPos : Vec3(0);
+        rot = b.written ? b.writtenRot : Quat(1, 0, 0, 0);
+    }
     if (!b.compound) b.compound = std::make_unique<btCompoundShape>();
     Quat inv = glm::inverse(rot);
     for (size_t i = 0; i < b.solids.size(); ++i) {
@@ -456,13 +472,17 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
         Quat cq = ct.rotation();
         Vec3 rel = inv * (cp + cq * s->centerOffset - pos);
         Quat relRot = inv * cq;
+        if (!finite(rel) || !finite(relRot)) {
+            rel = Vec3(0);
+            relRot = Quat(1, 0, 0, 0);
+        }
         b.compound->addChildShape(poseOf(rel, relRot), s->shape.get());
         s->child = static_cast<int>(i);
     }
     Vec3 lin = b.body ? fromBt(b.body->getLinearVelocity()) : rb.velocity;
     Vec3 ang = b.body ? fromBt(b.body->getAngularVelocity()) : rb.angularVelocity;
     b.kinematic = rb.isKinematic;
-    float mass = std::max(rb.mass, 1e-4f);
+    float mass = massOf(rb);
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) {
         if (b.solids.empty()) inertia = btVector3(mass, mass, mass) * 0.4f * 0.25f;
@@ -515,7 +535,7 @@ void PhysicsWorld::Impl::syncBodyConfig(BodyRec& b) {
         rebuildBody(b);
         return;
     }
-    float mass = std::max(rb.mass, 1e-4f);
+    float mass = massOf(rb);
     if (mass != b.mass || rb.useGravity != b.useGravity) {
         if (!b.kinematic) {
             btVector3 inertia(0, 0, 0);
@@ -564,7 +584,7 @@ void PhysicsWorld::Impl::sync(float dt, bool forStep) {
         if (!r->standalone()) continue;
         Vec3 p = t.position();
         Quat q = t.rotation();
-        if (samePose(p, r->syncedPos, q, r->syncedRot)) continue;
+        if (samePose(p, r->syncedPos, q, r->syncedRot) || !finite(p) || !finite(q)) continue;
         r->object->setWorldTransform(poseOf(p + q * r->centerOffset, q));
         r->syncedPos = p;
         r->syncedRot = q;
@@ -580,6 +600,13 @@ void PhysicsWorld::Impl::sync(float dt, bool forStep) {
         Quat q = t.rotation();
         if (rb.hasMovePosition_) p = rb.movePosition_;
         if (rb.hasMoveRotation_) q = rb.moveRotation_;
+        if (!finite(p) || !finite(q)) {
+            // Left where it was; the transform gets the body's pose back after the step.
+            p = b->writtenPos;
+            q = b->writtenRot;
+        }
+        if (!finite(rb.velocity)) rb.velocity = b->writtenVelocity;
+        if (!finite(rb.angularVelocity)) rb.angularVelocity = b->writtenAngular;
         if (b->kinematic) {
             btTransform target = poseOf(p, q);
             b->motion->setWorldTransform(target);
@@ -606,7 +633,7 @@ void PhysicsWorld::Impl::sync(float dt, bool forStep) {
         }
         if (!forStep) continue;
         if (!b->kinematic) {
-            float mass = std::max(rb.mass, 1e-4f);
+            float mass = massOf(rb);
             Vec3 dv = (rb.pendingForce_ / mass + rb.pendingAccel_) * dt + rb.pendingImpulse_ / mass + rb.pendingDeltaV_;
             body->setLinearVelocity(body->getLinearVelocity() + toBt(dv) * body->getLinearFactor());
             btVector3 dw = toBt(rb.pendingAngularAccel_ * dt + rb.pendingAngularDeltaV_);
@@ -631,8 +658,9 @@ void PhysicsWorld::Impl::afterStep(float dt) {
             rb.velocity = fromBt(body->getLinearVelocity());
             rb.angularVelocity = fromBt(body->getAngularVelocity());
         } else {
-            btVector3 v = body->getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt));
-            btVector3 w = body->getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt));
+            float drag = std::max(0.0f, finiteOr(rb.drag, 0)), angularDrag = std::max(0.0f, finiteOr(rb.angularDrag, 0));
+            btVector3 v = body->getLinearVelocity() * (1.0f / (1.0f + drag * dt));
+            btVector3 w = body->getAngularVelocity() * (1.0f / (1.0f + angularDrag * dt));
             v *= body->getLinearFactor();
             w *= body->getAngularFactor();
             body->setLinearVelocity(v);
