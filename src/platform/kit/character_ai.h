@@ -6,6 +6,7 @@
 
 #include "platform/anim/clip.h"
 #include "platform/behaviour.h"
+#include "platform/kit/character_status.h"  // Required for: status() (a Ref needs the whole class)
 #include "platform/kit/locomotion.h"
 
 namespace bb {
@@ -13,7 +14,6 @@ namespace bb {
 template <class C>
 class ClassBuilder;
 class Animator;
-class CharacterStatus;
 
 class CharacterAI : public Behaviour {
 public:
