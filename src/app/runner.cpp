@@ -309,7 +309,7 @@ int runGame(const RunOptions& o) {
 
     std::string first = o.scene;
     if (first.empty()) {
-        for (const char* candidate : {scenes::Logo, scenes::MainMenu, "Demo"})
+        for (const char* candidate : {scenes::Logo, scenes::MainMenu, scenes::Level, "Demo"})
             if (engine.hasScene(candidate)) {
                 first = candidate;
                 break;
