@@ -171,7 +171,7 @@ void InputModule::openController(int index) {
 int InputModule::fingerFor(long long sdlFinger, bool began) {
     auto it = fingers_.find(sdlFinger);
     if (it != fingers_.end()) return it->second;
-    if (!began && fingers_.empty()) return -1;
+    if (!began) return -1;  // a finger that went down before we listened (or another window's)
     // The smallest id not in use, as engines number fingers.
     int id = 0;
     for (bool used = true; used; ++id) {
