@@ -80,3 +80,42 @@ TEST_F(CharacterPicture, SceneFileCharacterBuildsItsModelOnceAndWalksSideOn) {
 
 }  // namespace
 }  // namespace bb::test
+
+#include "platform/camera/minimap.h"
+
+namespace bb::test {
+namespace {
+
+TEST_F(CharacterPicture, MiniMapInsetShowsTheMarkersOverTheView) {
+    addCamera({0, 2, 5}, {0, 0.7f, 0});
+    addSun();
+    addShape("Grass", "plane", {0, 0, 0}, Color::hex(0x7BC950), {60, 1, 60});
+    GameObject* pupil = buildCharacterModel(*scene, "Pupil", pupilLook(2));
+    auto* mark = pupil->addComponent<MapMarker>();
+    mark->color = Color::hex(0xE76F51);
+    GameObject* bay = addShape("Park", "box", {8, 0.05f, 4}, Color::hex(0xE9D8A6), {3, 0.1f, 5});
+    bay->addComponent<MapMarker>()->color = Color::hex(0x219EBC);
+    GameObject* m = scene->createObject("MiniMap");
+    m->addComponent<Camera>();
+    auto* map = m->addComponent<MiniMap>();
+    map->target = &pupil->transform();
+    map->size = 12;
+    step(2);
+    Picture pic = draw();
+    keep(pic, "minimap");
+    // The inset is the top right: the pupil's marker at its centre, the bay's to the
+    // right of it (east) and below (south is down).
+    const Rect r = map->inset;
+    Vec2 centre((r.x + r.width / 2) * pic.width, (1 - (r.y + r.height / 2)) * pic.height);
+    Vec2 seen = pic.centroid(Color::hex(0xE76F51), 0.1f);
+    EXPECT_NEAR(seen.x, centre.x, 4);
+    EXPECT_NEAR(seen.y, centre.y, 4);
+    Vec2 bayAt = pic.centroid(Color::hex(0x219EBC), 0.1f);
+    EXPECT_GT(bayAt.x, centre.x + 5);
+    EXPECT_LT(bayAt.y, centre.y - 2);  // north (+Z, the bay's side) is up
+    // Only the inset draws markers: the main view shows none of their colour.
+    EXPECT_LT(pic.share(Color::hex(0xE76F51), 0, pic.height / 3, pic.width / 2, pic.height, 0.05f), 0.001f);
+}
+
+}  // namespace
+}  // namespace bb::test

@@ -51,6 +51,11 @@ void MapMarker::lateUpdate() {
     if (GameObject* d = disc_.get()) {
         Vec3 p = transform().position();
         d->transform().setPosition({p.x, p.y + height, p.z});
+        // Fields set after the marker woke (or changed by a script) show too.
+        if (auto* r = d->getComponent<MeshRenderer>()) {
+            r->color = color;
+            r->size = {size, 0.05f, size};
+        }
     }
 }
 
