@@ -146,9 +146,13 @@ TEST_F(ScenePicture, LinesAndParticlesShow) {
     Camera* cam = Camera::main(*engine);
     Vec2 mid = onPicture(*cam, {1.5f, 0, 0});
     EXPECT_TRUE(near(p.at(int(mid.x), int(mid.y)), kGreen, 0.05f));
-    Vec2 flame = onPicture(*cam, {0, 1.7f, 0});
-    Color f = p.at(int(flame.x), int(flame.y));
-    EXPECT_GT(f.r, 0.3f) << "a glow over the emitter: " << f;
+    // The brightest pixel just over the emitter (where each flame is differs from run to run).
+    Vec2 flame = onPicture(*cam, {0, 1.8f, 0});
+    Color f{0, 0, 0, 1};
+    for (int y = int(flame.y) - 12; y <= int(flame.y) + 12; ++y)
+        for (int x = int(flame.x) - 12; x <= int(flame.x) + 12; ++x)
+            if (p.at(x, y).r > f.r) f = p.at(x, y);
+    EXPECT_GT(f.r, 0.5f) << "a glow over the emitter: " << f;
     EXPECT_GT(f.r, f.b + 0.1f) << "a warm glow: " << f;
 }
 

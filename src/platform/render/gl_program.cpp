@@ -28,9 +28,16 @@ GLuint compile(const char* name, GLenum type, const char* src) {
 
 }  // namespace
 
-bool Program::build(const char* name, const char* vs, const char* fs) {
+bool Program::build(const char* name, const char* vs, const char* fs, const char* defines) {
     destroy();
-    GLuint v = compile(name, GL_VERTEX_SHADER, vs), f = compile(name, GL_FRAGMENT_SHADER, fs);
+    auto withDefines = [&](const char* src) {
+        std::string s(src);
+        size_t eol = s.find('\n');
+        s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
+        return s;
+    };
+    std::string vsrc = withDefines(vs), fsrc = withDefines(fs);
+    GLuint v = compile(name, GL_VERTEX_SHADER, vsrc.c_str()), f = compile(name, GL_FRAGMENT_SHADER, fsrc.c_str());
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);

@@ -15,7 +15,8 @@ namespace bb::gl {
 class Program {
 public:
     // Compiles and links; on a fault logs the shader log and stays invalid.
-    bool build(const char* name, const char* vertexSource, const char* fragmentSource);
+    // defines: extra lines after the #version line of both sources ("#define X 1\n").
+    bool build(const char* name, const char* vertexSource, const char* fragmentSource, const char* defines = "");
     void destroy();
     bool valid() const { return id_ != 0; }
     void use() const { glUseProgram(id_); }

@@ -38,14 +38,18 @@ const MeshData& MeshRenderer::mesh() {
     int seg = segments > 0 ? std::min(segments, 64) : 0;
     auto round = [&](int def) { return seg > 0 ? seg : def; };
     float r = std::max(s.x, s.z) * 0.5f;
+    // Low poly by default (the look, and the software renderer's vertex budget); small
+    // things get fewer segments still.
+    float extent = std::max({s.x, s.y, s.z});
+    int roundDefault = extent < 0.25f ? 8 : (extent < 1.5f ? 12 : 16);
     if (shape == "box") mesh_ = makeBox(s);
-    else if (shape == "roundedBox") mesh_ = makeRoundedBox(s, bevel, seg > 0 ? seg : 2);
-    else if (shape == "cylinder") mesh_ = makeCylinder(r, s.y, round(16));
-    else if (shape == "cone") mesh_ = makeCone(r, s.y, round(16));
-    else if (shape == "capsule") mesh_ = makeCapsule(r, s.y, round(14), 8);
+    else if (shape == "roundedBox") mesh_ = makeRoundedBox(s, bevel, seg > 0 ? seg : 1);
+    else if (shape == "cylinder") mesh_ = makeCylinder(r, s.y, round(roundDefault));
+    else if (shape == "cone") mesh_ = makeCone(r, s.y, round(roundDefault));
+    else if (shape == "capsule") mesh_ = makeCapsule(r, s.y, round(roundDefault), 6);
     else if (shape == "plane") mesh_ = makePlane({s.x, s.z}, std::max(1, seg));
     else if (shape == "sphere") {
-        mesh_ = makeSphere(0.5f, round(16), std::max(4, round(16) * 5 / 8));
+        mesh_ = makeSphere(0.5f, round(roundDefault), std::max(4, round(roundDefault) * 5 / 8));
         for (auto& v : mesh_.vertices) {
             v.position *= s;
             if (s.x > 0 && s.y > 0 && s.z > 0) v.normal = glm::normalize(v.normal / s);

@@ -31,7 +31,7 @@ public:
     std::string shader = "Standard";
     AssetRef<Texture> texture;
     float opacity = 1;              // below 1 draws transparent (animatable)
-    bool castShadows = true;
+    bool castShadows = true;        // (a plane never casts: nothing of it rises above itself)
     bool receiveShadows = true;
     bool isStatic = false;          // "static" in scene files
     bool occlusion = true;          // fake ambient occlusion near the floor
@@ -50,6 +50,7 @@ public:
     // The shader named by the field; "Standard" when the name is unknown.
     const Shader& resolvedShader();
     void setMaterial(const Material& m);
+    bool castsShadows() const { return castShadows && shape != "plane"; }
     bool transparent() { return opacity < 0.999f || color.a < 0.999f || resolvedShader().blend != BlendMode::Opaque; }
 
     // Renderer-side bookkeeping of static batches.

@@ -145,11 +145,19 @@ struct Renderer::Impl final : AutomationHooks {
     // GL objects
     NullTextureFactory nullTextures;
     gl::GlTextureFactory glTextures;
-    gl::Program meshProgram, depthProgram, skyProgram, overlayProgram;
-    struct {
-        GLint viewProj, shadowMatrix, cameraPos, normalOffset, tex, shadowMap, lit, shadows, fogOn, sunDir, sunColor,
-            ambSky, ambGround, fogColor, fogRange, shadowStrength, shadowTexel;
-    } um{};
+    struct MeshUniforms {
+        GLint viewProj, shadowMatrix, cameraPos, normalOffset, tex, shadowMap, textured, lit, shadows, fogOn, sunDir,
+            sunColor, ambSky, ambGround, fogColor, fogRange, shadowStrength, shadowTexel;
+    };
+    // Two builds of the shape program: opaque shapes never discard (so the depth test
+    // can run before shading), blended ones drop fully clear pixels.
+    struct MeshProgram {
+        gl::Program program;
+        MeshUniforms u{};
+    };
+    MeshProgram meshOpaque, meshBlended;
+    MeshProgram* mesh = nullptr;  // the one in use
+    gl::Program depthProgram, skyProgram, overlayProgram;
     GLint depthViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
     GLint overlayScreen = -1, overlayTex = -1;
     GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
@@ -266,16 +274,20 @@ bool Renderer::Impl::open() {
 }
 
 bool Renderer::Impl::makeGlObjects() {
-    if (!meshProgram.build("mesh", gl::kMeshVertex, gl::kMeshFragment) ||
+    if (!meshOpaque.program.build("mesh", gl::kMeshVertex, gl::kMeshFragment) ||
+        !meshBlended.program.build("mesh (blended)", gl::kMeshVertex, gl::kMeshFragment, "#define BLENDED 1\n") ||
         !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
         !skyProgram.build("sky", gl::kSkyVertex, gl::kSkyFragment) ||
         !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment))
         return false;
-    auto& p = meshProgram;
-    um = {p.uniform("uViewProj"), p.uniform("uShadowMatrix"), p.uniform("uCameraPos"), p.uniform("uShadowNormalOffset"),
-          p.uniform("uTex"), p.uniform("uShadowMap"), p.uniform("uLit"), p.uniform("uShadows"), p.uniform("uFogOn"),
-          p.uniform("uSunDir"), p.uniform("uSunColor"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround"),
-          p.uniform("uFogColor"), p.uniform("uFogRange"), p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
+    for (MeshProgram* mp : {&meshOpaque, &meshBlended}) {
+        const gl::Program& p = mp->program;
+        mp->u = {p.uniform("uViewProj"), p.uniform("uShadowMatrix"), p.uniform("uCameraPos"),
+                 p.uniform("uShadowNormalOffset"), p.uniform("uTex"), p.uniform("uShadowMap"), p.uniform("uTextured"),
+                 p.uniform("uLit"), p.uniform("uShadows"), p.uniform("uFogOn"), p.uniform("uSunDir"),
+                 p.uniform("uSunColor"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround"), p.uniform("uFogColor"),
+                 p.uniform("uFogRange"), p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
+    }
     depthViewProj = depthProgram.uniform("uViewProj");
     skyInvViewProj = skyProgram.uniform("uInvViewProj");
     skyCameraPos = skyProgram.uniform("uCameraPos");
@@ -363,7 +375,8 @@ void Renderer::Impl::close() {
         }
         batches.clear();
         glTextures.destroyAll();
-        meshProgram.destroy();
+        meshOpaque.program.destroy();
+        meshBlended.program.destroy();
         depthProgram.destroy();
         skyProgram.destroy();
         overlayProgram.destroy();
@@ -460,7 +473,7 @@ void Renderer::Impl::rebuildStaticBatches() {
         mr->batchStamp = batchStamp;
         ++batchedRenderers;
         const Shader& sh = mr->resolvedShader();
-        GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castShadows};
+        GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castsShadows()};
         Mat4 m = mr->meshToWorld();
         const MeshData& src = mr->mesh();
         Vec3 c = src.bounds.transformed(m).center();
@@ -534,11 +547,13 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
                 Mat4 m = mr->meshToWorld();
                 const MeshData& mesh = mr->mesh();
                 Bounds wb = mesh.bounds.transformed(m);
-                if (!visible(wb, mr->castShadows && !transparent)) {
+                // Tiny parts (eyes, buttons) leave no shadow worth its cost.
+                bool casts = mr->castsShadows() && !transparent && glm::length(wb.extents()) > 0.06f;
+                if (!visible(wb, casts)) {
                     ++culled;
                     continue;
                 }
-                GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castShadows && !transparent};
+                GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, casts};
                 items.push_back({&mesh, m, tint, key, glm::length(wb.center() - camPos)});
             } else if (auto* t = dynamic_cast<Terrain*>(c)) {
                 Mat4 m = t->transform().localToWorld();
@@ -663,7 +678,11 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
     // Opaque shapes: grouped by what they share, one call per group.
     std::vector<Item*> opaque, transparent;
     for (Item& it : items) (it.key.shader->blend == BlendMode::Opaque && it.tint.a >= 0.999f ? opaque : transparent).push_back(&it);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+    // By what they share, then near to far so that hidden pixels are never shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        if (!(a->key == b->key)) return a->key < b->key;
+        return a->distance < b->distance;
+    });
     for (Item* it : opaque) {
         uint32_t first = static_cast<uint32_t>(streamI.size());
         appendItem(*it);
@@ -736,7 +755,14 @@ GLuint Renderer::Impl::textureFor(Texture* t) {
 void Renderer::Impl::bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn) {
     const Shader& sh = *key.shader;
     glActiveTexture(GL_TEXTURE0);
+    MeshProgram* want = sh.blend == BlendMode::Opaque ? &meshOpaque : &meshBlended;
+    if (mesh != want) {
+        mesh = want;
+        mesh->program.use();
+    }
+    const MeshUniforms& um = mesh->u;
     glBindTexture(GL_TEXTURE_2D, textureFor(key.texture));
+    glUniform1i(um.textured, key.texture ? 1 : 0);
     glUniform1i(um.lit, sh.lit ? 1 : 0);
     glUniform1i(um.shadows, sh.lit && shadowsOn && key.receiveShadows ? 1 : 0);
     glUniform1i(um.fogOn, sh.fog && fogOn ? 1 : 0);
@@ -823,52 +849,42 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    if (cam->useSky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        skyProgram.use();
-        Mat4 inv = glm::inverse(vp);
-        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
-        glUniform3fv(skyCameraPos, 1, &camPos.x);
-        glUniform3fv(skyTop, 1, &sky.top.x);
-        glUniform3fv(skyHorizon, 1, &sky.horizon.x);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The world is left-handed, so front faces reach the screen clockwise.
     glFrontFace(GL_CW);
-    meshProgram.use();
-    glUniformMatrix4fv(um.viewProj, 1, GL_FALSE, &vp[0][0]);
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     Mat4 sm = bias * shadowMatrix;
-    glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &sm[0][0]);
-    glUniform3fv(um.cameraPos, 1, &camPos.x);
-    glUniform1f(um.normalOffset, haveShadows && sun ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
-    glUniform1i(um.tex, 0);
-    glUniform1i(um.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
     Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : Vec3(0, 1, 0);
     Vec3 sunColour = sun ? rgb(sun->color) * (sun->intensity * 0.55f) : Vec3(0);
     Vec3 ambSky = rgb(env.ambientSkyColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
     Vec3 ambGround = rgb(env.ambientGroundColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
     // A swapped sky brings its own haze; the default sky uses the settings' fog colour.
     Vec3 fogColour = rs && rs->skybox ? sky.horizon : rgb(env.fogColor);
-    glUniform3fv(um.sunDir, 1, &sunDir.x);
-    glUniform3fv(um.sunColor, 1, &sunColour.x);
-    glUniform3fv(um.ambSky, 1, &ambSky.x);
-    glUniform3fv(um.ambGround, 1, &ambGround.x);
-    glUniform3fv(um.fogColor, 1, &fogColour.x);
-    glUniform2f(um.fogRange, env.fogStartDistance, std::max(env.fogEndDistance, env.fogStartDistance + 0.01f));
-    glUniform1f(um.shadowStrength, sun ? clamp01(sun->shadowStrength) : 0);
-    glUniform2f(um.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+    for (MeshProgram* mp : {&meshBlended, &meshOpaque}) {  // the opaque one stays in use
+        const MeshUniforms& um = mp->u;
+        mp->program.use();
+        glUniformMatrix4fv(um.viewProj, 1, GL_FALSE, &vp[0][0]);
+        glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &sm[0][0]);
+        glUniform3fv(um.cameraPos, 1, &camPos.x);
+        glUniform1f(um.normalOffset,
+                    haveShadows && sun ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
+        glUniform1i(um.tex, 0);
+        glUniform1i(um.shadowMap, 1);
+        glUniform3fv(um.sunDir, 1, &sunDir.x);
+        glUniform3fv(um.sunColor, 1, &sunColour.x);
+        glUniform3fv(um.ambSky, 1, &ambSky.x);
+        glUniform3fv(um.ambGround, 1, &ambGround.x);
+        glUniform3fv(um.fogColor, 1, &fogColour.x);
+        glUniform2f(um.fogRange, env.fogStartDistance, std::max(env.fogEndDistance, env.fogStartDistance + 0.01f));
+        glUniform1f(um.shadowStrength, sun ? clamp01(sun->shadowStrength) : 0);
+        glUniform2f(um.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+    }
+    mesh = &meshOpaque;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
     bool shadowsOn = haveShadows;
     bool fogOn = env.fog;
 
@@ -886,7 +902,26 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
         stats.triangles += b.count / 3;
     }
     glBindVertexArray(streamVao);
-    for (size_t i = 0; i < groups.size(); ++i) {
+    for (size_t i = 0; i <= groups.size(); ++i) {
+        if (i == opaqueGroupEnd && cam->useSky) {
+            // The sky where no opaque shape is, before anything see-through.
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            skyProgram.use();
+            mesh = nullptr;
+            Mat4 inv = glm::inverse(vp);
+            glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+            glUniform3fv(skyCameraPos, 1, &camPos.x);
+            glUniform3fv(skyTop, 1, &sky.top.x);
+            glUniform3fv(skyHorizon, 1, &sky.horizon.x);
+            glBindVertexArray(skyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            glBindVertexArray(streamVao);
+            glEnable(GL_CULL_FACE);
+        }
+        if (i == groups.size()) break;
         const Group& g = groups[i];
         if (i == effectGroupStart) glDisable(GL_CULL_FACE);  // ribbons and quads show both sides
         bindGroupState(g.key, shadowsOn, fogOn);
@@ -928,9 +963,12 @@ void Renderer::Impl::drawFrame() {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
+            // Back faces only: half the triangles, and lit faces cannot shadow themselves.
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_FRONT);
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
+            glPolygonOffset(1.0f, 2.0f);
             depthProgram.use();
             glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
             Frustum shadowFr = Frustum::of(shadowMatrix);
@@ -956,6 +994,7 @@ void Renderer::Impl::drawFrame() {
                 ++stats.shadowDrawCalls;
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
+            glCullFace(GL_BACK);
         }
         drawView(main, shadowMatrix, haveShadows, cpuMs);
         // Insets above the main view (a minimap), in depth order.
@@ -1167,6 +1206,10 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 
 void Renderer::setDrawEveryFrame(bool on) { impl_->drawEveryFrame = on; }
 const FrameStats& Renderer::lastFrame() const { return impl_->stats; }
+
+void Renderer::finish() {
+    if (impl_->ok) glFinish();
+}
 uint64_t Renderer::framesDrawn() const { return impl_->framesDrawn; }
 
 }  // namespace bb

@@ -43,7 +43,7 @@ struct RendererOptions {
     int height = 720;
     bool vsync = true;
     std::string title = "Bright Bell School";
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;       // texels per side of the sun's depth map
 };
 
 // What one drawn frame cost (the last one drawn).
@@ -100,6 +100,8 @@ public:
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     // Headless: draw every frame (benchmarks) instead of only the frames looked at.
     void setDrawEveryFrame(bool on);
+    // Waits until the driver has drawn everything asked of it (timing, benchmarks).
+    void finish();
     const FrameStats& lastFrame() const;
     int drawCalls() const { return lastFrame().drawCalls; }
     uint64_t framesDrawn() const;

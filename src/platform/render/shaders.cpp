@@ -10,22 +10,42 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
+uniform mat4 uShadowMatrix;     // orthographic: no divide needed
 uniform vec3 uCameraPos;
 uniform float uShadowNormalOffset;
-out vec3 vNormal;
+uniform bool uLit;
+uniform bool uFogOn;
+uniform vec3 uSunDir;           // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFogRange;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadow;
-out float vDist;
+out vec3 vShadow;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
-    vNormal = aNormal;
     vUV = aUV;
     vColor = aColor;
+    // Light per vertex (the shapes are low poly with smooth normals); only the
+    // shadow is looked up per pixel.
+    if (uLit) {
+        vec3 n = normalize(aNormal);
+        // Wrapped diffuse: soft toy-like shading, the side away from the sun still shaped.
+        float diffuse = clamp(dot(n, uSunDir) * 0.6 + 0.4, 0.0, 1.0);
+        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vSun = uSunColor * diffuse;
+    } else {
+        vAmbient = vec3(1.0);
+        vSun = vec3(0.0);
+    }
     // A small push along the normal keeps lit faces from shadowing themselves.
-    vShadow = uShadowMatrix * vec4(aPos + aNormal * uShadowNormalOffset, 1.0);
-    vDist = length(aPos - uCameraPos);
+    vShadow = (uShadowMatrix * vec4(aPos + aNormal * uShadowNormalOffset, 1.0)).xyz;
+    float f = uFogOn ? clamp((length(aPos - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
+    vFog = f * f * (3.0 - 2.0 * f);
 }
 )";
 
@@ -34,51 +54,38 @@ precision mediump float;
 precision mediump sampler2DShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform bool uLit;
+uniform bool uTextured;
 uniform bool uShadows;
-uniform bool uFogOn;
-uniform vec3 uSunDir;          // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
-in float vDist;
+in vec3 vShadow;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 out vec4 fragColor;
 
 float sunVisibility() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // 3 × 3 taps of bilinear comparisons: a soft edge two texels wide.
-    float s = 0.0;
-    for (int j = -1; j <= 1; ++j)
-        for (int i = -1; i <= 1; ++i)
-            s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.25, p.z));
-    return s / 9.0;
+    // Four bilinear comparisons around the point: a soft edge about three texels wide.
+    vec2 d = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    return mix(1.0, s * 0.25, uShadowStrength);
 }
 
 void main() {
-    vec4 c = texture(uTex, vUV) * vColor;
-    if (c.a < 0.004) discard;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        // Wrapped diffuse: soft toy-like shading, the side away from the sun still shaped.
-        float nl = dot(n, uSunDir);
-        float diffuse = clamp(nl * 0.6 + 0.4, 0.0, 1.0);
-        float vis = uShadows ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        c.rgb *= ambient + uSunColor * diffuse * vis;
-    }
-    if (uFogOn) {
-        float f = clamp((vDist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f * f * (3.0 - 2.0 * f));
-    }
+    vec4 c = uTextured ? texture(uTex, vUV) * vColor : vColor;
+#ifdef BLENDED
+    if (c.a < 0.004) discard;  // (opaque shapes never discard: the depth test then runs first)
+#endif
+    c.rgb *= vAmbient + vSun * (uShadows ? sunVisibility() : 1.0);
+    c.rgb = mix(c.rgb, uFogColor, vFog);
     fragColor = c;
 }
 )";
@@ -99,7 +106,8 @@ layout(location = 0) in vec3 aPos;
 out vec2 vNdc;
 void main() {
     vNdc = aPos.xy;
-    gl_Position = vec4(aPos.xy, 0.9999, 1.0);
+    // Just short of the far plane: drawn after the opaque shapes, only where none is.
+    gl_Position = vec4(aPos.xy, 0.99999, 1.0);
 }
 )";
 
