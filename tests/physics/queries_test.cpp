@@ -169,6 +169,21 @@ TEST_F(RayTest, ABodysChildColliderIsReportedItselfWithItsBody) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
+TEST_F(RayTest, APartMovedOnABodyIsFoundWhereItIsNow) {
+    GameObject* car = object("Car", {10, 0, 0});
+    car->addComponent<Rigidbody>()->isKinematic = true;
+    GameObject* door = object("Door", {11, 0, 0}, car);
+    door->addComponent<BoxCollider>();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({11, 10, 0}, {0, -1, 0}, hit));
+    door->transform().setLocalPosition({1, 0, 3});  // swung open
+    steps(1);
+    EXPECT_FALSE(world->raycast({11, 10, 0}, {0, -1, 0}, hit));
+    ASSERT_TRUE(world->raycast({11, 10, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, door);
+}
+
 TEST(ScreenPointRay, GoesThroughThePointFromTheNearPlane) {
     Mat4 proj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
     Mat4 view = glm::lookAt(Vec3(0, 2, -10), Vec3(0, 2, 0), Vec3(0, 1, 0));

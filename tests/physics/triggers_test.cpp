@@ -149,6 +149,18 @@ TEST_F(TriggerTest, ACallbackThatHidesTheOtherEndsThePairCleanly) {
     EXPECT_EQ(world->contactCount(), 0u);
 }
 
+TEST_F(TriggerTest, SwitchingAVolumeToSolidEndsTheTriggerContact) {
+    // As a jump pad that is solid while the player stands in its guard volume.
+    moveTo(0);
+    steps(2);
+    volume->getComponent<BoxCollider>()->isTrigger = false;
+    steps(2);
+    EXPECT_EQ(count("Volume:triggerExit:Mover"), 1u);
+    volume->getComponent<BoxCollider>()->isTrigger = true;
+    steps(1);
+    EXPECT_EQ(count("Volume:triggerEnter:Mover"), 2u);
+}
+
 // ---- collisions -------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ABallLandingOnTheFloorCollidesOnceThenRests) {

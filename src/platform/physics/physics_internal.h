@@ -84,6 +84,8 @@ struct ColRec {
     // set), or a controller.
     BodyRec* owner = nullptr;
     int child = -1;
+    Vec3 childPos{0, 0, 0};  // pose in the body's frame, as built
+    Quat childRot{1, 0, 0, 0};
     std::unique_ptr<btCollisionObject> object;
     int group = 0;
     bool inWorld = false;
@@ -195,6 +197,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(BodyRec& b);
     void removeBodyFromWorld(BodyRec& b);
     void syncBodyConfig(BodyRec& b);
+    void followMovingParts(BodyRec& b);
     void afterStep(float dt);
     void collectContacts();
     void deliverPendingExits();

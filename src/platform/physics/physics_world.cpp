@@ -478,6 +478,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
         }
         b.compound->addChildShape(poseOf(rel, relRot), s->shape.get());
         s->child = static_cast<int>(i);
+        s->childPos = rel;
+        s->childRot = relRot;
     }
     Vec3 lin = b.body ? fromBt(b.body->getLinearVelocity()) : rb.velocity;
     Vec3 ang = b.body ? fromBt(b.body->getAngularVelocity()) : rb.angularVelocity;
@@ -562,6 +564,32 @@ void PhysicsWorld::Impl::syncBodyConfig(BodyRec& b) {
     }
 }
 
+// Colliders on children of a body's object may be moved by scripts or animation
+// (a turret, a door on a car): their parts of the compound follow.
+void PhysicsWorld::Impl::followMovingParts(BodyRec& b) {
+    if (b.solids.empty()) return;
+    Transform& bt = b.rb->transform();
+    Vec3 pos = bt.position();
+    Quat inv = glm::inverse(bt.rotation());
+    bool moved = false;
+    for (ColRec* s : b.solids) {
+        if (s->child < 0 || &s->col->gameObject() == &b.rb->gameObject()) continue;
+        Transform& ct = s->col->transform();
+        Quat cq = ct.rotation();
+        Vec3 rel = inv * (ct.position() + cq * s->centerOffset - pos);
+        Quat relRot = inv * cq;
+        if (!finite(rel) || !finite(relRot) || samePose(rel, s->childPos, relRot, s->childRot)) continue;
+        b.compound->updateChildTransform(s->child, poseOf(rel, relRot), false);
+        s->childPos = rel;
+        s->childRot = relRot;
+        moved = true;
+    }
+    if (moved) {
+        b.compound->recalculateLocalAabb();
+        if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
+    }
+}
+
 // ---- the step -------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::sync(float dt, bool forStep) {
@@ -594,6 +622,7 @@ void PhysicsWorld::Impl::sync(float dt, bool forStep) {
         Rigidbody& rb = *b->rb;
         if (b->dirty || !b->inWorld) rebuildBody(*b);
         else syncBodyConfig(*b);
+        followMovingParts(*b);
         btRigidBody* body = b->body.get();
         Transform& t = rb.transform();
         Vec3 p = t.position();
@@ -864,6 +893,9 @@ void PhysicsWorld::Impl::collectContacts() {
     for (auto& [key, f] : found) {
         auto old = contacts.find(key);
         bool isNew = old == contacts.end() || old->second.trigger != f.trigger;
+        // A collider switched between trigger and solid ends the old kind of contact.
+        if (old != contacts.end() && old->second.trigger != f.trigger)
+            exits.push_back({kExit, key, f.a->col, f.b->col, old->second.trigger, nullptr});
         (isNew ? enters : stays).push_back({isNew ? kEnter : kStay, key, f.a->col, f.b->col, f.trigger, &f});
         next[key] = ContactState{f.a->ref, f.b->ref, f.trigger};
     }
