@@ -57,6 +57,7 @@ bool ShapeKey::operator==(const ShapeKey& o) const {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
+    dynamics.setForceUpdateAllAabbs(false);
     // Contacts are read from the dispatcher's manifolds after each step.
     dynamics.getSolverInfo().m_numIterations = 10;
 }
@@ -150,6 +151,12 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     rec->ref = Ref<Collider>(&c);
     rec->serial = c.creationSerial();
     rec->controller = dynamic_cast<CharacterController*>(&c);
+    rec->type = dynamic_cast<BoxCollider*>(&c)       ? 0
+                : dynamic_cast<SphereCollider*>(&c)  ? 1
+                : dynamic_cast<CapsuleCollider*>(&c) ? 2
+                : rec->controller                    ? 3
+                : dynamic_cast<MeshCollider*>(&c)    ? 4
+                                                     : -1;
     c.proxy_ = rec.get();
     impl_->colliderOrder.push_back(rec.get());
     impl_->colliders[&c] = std::move(rec);
@@ -269,16 +276,20 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
     Collider* c = r.col;
     k.trigger = c->isTrigger;
     s = glm::abs(s);
-    if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+    // The class is looked up once, when the collider comes: this runs every step.
+    if (r.type == 0) {
+        auto* b = static_cast<BoxCollider*>(c);
         k.kind = 0;
         Vec3 v[2] = {b->center * s, b->size * s};
         std::copy(&v[0].x, &v[0].x + 6, k.v);
-    } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
+    } else if (r.type == 1) {
+        auto* sp = static_cast<SphereCollider*>(c);
         k.kind = 1;
         Vec3 cs = sp->center * s;
         k.v[0] = cs.x, k.v[1] = cs.y, k.v[2] = cs.z;
         k.v[3] = sp->radius * std::max({s.x, s.y, s.z});
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+    } else if (r.type == 2) {
+        auto* cap = static_cast<CapsuleCollider*>(c);
         k.kind = 2;
         Vec3 cs = cap->center * s;
         int d = std::clamp(cap->direction, 0, 2);
@@ -288,14 +299,16 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
         k.v[3] = cap->radius * across;
         k.v[4] = cap->height * axis;
         k.v[5] = static_cast<float>(d);
-    } else if (auto* cc = dynamic_cast<CharacterController*>(c)) {
+    } else if (r.type == 3) {
+        auto* cc = r.controller;
         k.kind = 3;
         k.trigger = false;  // a controller is always solid
         Vec3 cs = cc->center * s;
         k.v[0] = cs.x, k.v[1] = cs.y, k.v[2] = cs.z;
         k.v[3] = cc->radius * std::max(s.x, s.z);
         k.v[4] = cc->height * s.y;
-    } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+    } else if (r.type == 4) {
+        auto* m = static_cast<MeshCollider*>(c);
         k.kind = 4;
         k.convex = m->convex;
         k.v[0] = s.x, k.v[1] = s.y, k.v[2] = s.z;
@@ -408,7 +421,10 @@ void PhysicsWorld::Impl::makeStandalone(ColRec& r, BodyRec* follows) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
     }
     r.object->setCollisionFlags(flags);
-    if (r.group != group::Static) r.object->setActivationState(DISABLE_DEACTIVATION);
+    // Scenery never moves by itself: its box is updated when its transform moves, not
+    // every step. Everything else stays awake.
+    r.object->setActivationState(r.group == group::Static || r.group == group::StaticTrigger ? ISLAND_SLEEPING
+                                                                                             : DISABLE_DEACTIVATION);
     r.syncedPos = Vec3(NAN);
     r.owner = follows;
     Transform& t = r.col->transform();
