@@ -149,6 +149,20 @@ TEST_F(TriggerTest, ACallbackThatHidesTheOtherEndsThePairCleanly) {
     EXPECT_EQ(world->contactCount(), 0u);
 }
 
+TEST_F(TriggerTest, LeavingTheSceneEndsContactsWithObjectsKeptAcrossTheLoad) {
+    engine->dontDestroyOnLoad(*mover);
+    moveTo(0);
+    steps(2);
+    volume->setActive(false);  // its exit waits for the next step, which never comes
+    writeScene("Next", R"({"objects": []})");
+    ASSERT_TRUE(engine->loadSceneNow("Next"));
+    EXPECT_EQ(count("Mover:triggerExit:Volume"), 1u);
+    EXPECT_EQ(count("Volume:triggerExit:Mover"), 0u);
+    steps(2);
+    EXPECT_EQ(world->contactCount(), 0u);
+    EXPECT_EQ(count("Mover:triggerExit:Volume"), 1u);
+}
+
 TEST_F(TriggerTest, SwitchingAVolumeToSolidEndsTheTriggerContact) {
     // As a jump pad that is solid while the player stands in its guard volume.
     moveTo(0);

@@ -125,9 +125,9 @@ void PhysicsWorld::fixedStep(Engine& e, float dt) {
 }
 
 void PhysicsWorld::sceneUnloading(Engine&, Scene&) {
-    // The colliders of the scene leave one by one through onDisable; exits that were
-    // waiting for the next step belong to objects that are going away.
-    impl_->pendingExits.clear();
+    // Nothing to do here: the scene's colliders leave one by one through onDisable and
+    // onDestroy, and those that waited for the next step send their exits as they go
+    // (to objects kept across the load; the scene's own are gone by then).
 }
 
 void PhysicsWorld::syncTransforms() {
