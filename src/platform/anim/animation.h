@@ -60,6 +60,7 @@ public:
     void stop(std::string_view name);
     bool isPlaying() const;
     bool isPlaying(std::string_view name) const;
+    bool hasClip(std::string_view name) const { return find(name) != nullptr; }
     // The state of a clip (speed, layer, time, weight), or nullptr (with a log line).
     AnimationState* state(std::string_view name);
     // Adds a clip made in code, or under another name.

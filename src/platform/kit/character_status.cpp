@@ -66,7 +66,7 @@ void CharacterStatus::OnDamage(int damage, int element) {
             if (auto* a = model->getComponentInChildren<Animator>(); a && health > 0 && a->hasState("hurt"))
                 a->crossFade("hurt", 0.05f);
         } else if (auto* a = model->getComponentInChildren<Animation>()) {
-            if (a->isActiveAndEnabled() && health > 0) {
+            if (a->isActiveAndEnabled() && health > 0 && a->hasClip("hurt")) {  // a model without one just takes it
                 if (AnimationState* s = a->state("hurt")) {
                     s->layer = std::max(s->layer, 10);  // over whatever it does
                     a->play("hurt");
