@@ -148,6 +148,25 @@ TEST_F(ControllerTest, TriggersSeeTheControllerAndDoNotStopIt) {
     EXPECT_EQ(count("Player:controllerHit:Door"), 0u);
 }
 
+TEST_F(ControllerTest, ASensorVolumeOnThePlayerMeetsScenery) {
+    // As the pupil's proximity volume notices a parked vehicle.
+    GameObject* sensor = object("Sensor", {0, 1, 0}, player);
+    auto* volume = sensor->addComponent<SphereCollider>();
+    volume->radius = 2;
+    volume->isTrigger = true;
+    GameObject* car = box("Car", {0, 1, 6}, {2, 2, 3});
+    car->addComponent<ContactLog>();
+    steps(1);
+    EXPECT_EQ(count("Car:triggerEnter:Sensor"), 0u);
+    EXPECT_EQ(count("Player:triggerEnter:Player"), 0u) << "a sensor never meets its own controller";
+    walk({0, 0, 3}, 60);
+    EXPECT_EQ(count("Car:triggerEnter:Sensor"), 1u);
+    EXPECT_EQ(count("Player:triggerEnter:Car"), 1u) << "the controller's object hears its sensor";
+    EXPECT_EQ(count("Player:triggerEnter:Floor"), 1u) << "a sensor that reaches the floor touches it";
+    walk({0, 0, -3}, 60);
+    EXPECT_EQ(count("Player:triggerExit:Car"), 1u);
+}
+
 TEST_F(ControllerTest, AHitCallbackThatDestroysWhatWasHitIsSafe) {
     class Smasher : public Behaviour {
     public:

@@ -85,6 +85,9 @@ struct ColRec {
     // set), or a controller.
     BodyRec* owner = nullptr;
     int child = -1;
+    // Not part of a body but carried by a controller on its object or above: such
+    // colliders count as moving ones (a player's sensor volume meets scenery).
+    CharacterController* rider = nullptr;
     Vec3 childPos{0, 0, 0};  // pose in the body's frame, as built
     Quat childRot{1, 0, 0, 0};
     std::unique_ptr<btCollisionObject> object;
@@ -206,6 +209,7 @@ struct PhysicsWorld::Impl {
     void dropContactsOf(Collider& c, bool immediate);
     ColRec* recOf(const btCollisionObject* o, int childIndex) const;
     BodyRec* bodyOwning(const Collider& c) const;
+    CharacterController* controllerCarrying(const Collider& c) const;
     Vec3 velocityOf(const ColRec& r) const;
     void compact();
     void ensureSynced();

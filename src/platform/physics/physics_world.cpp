@@ -158,9 +158,17 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
                 : dynamic_cast<MeshCollider*>(&c)    ? 4
                                                      : -1;
     c.proxy_ = rec.get();
+    bool carries = rec->controller != nullptr;
     impl_->colliderOrder.push_back(rec.get());
     impl_->colliders[&c] = std::move(rec);
     impl_->anyDirty = true;
+    if (carries) {
+        // Colliders below a controller ride with it.
+        std::vector<Collider*> below;
+        c.gameObject().getComponentsInChildren<Collider>(below);
+        for (Collider* o : below)
+            if (o != &c && Access::rec(*o)) Access::rec(*o)->dirty = true;
+    }
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c) {
@@ -174,6 +182,11 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
     impl_->removeStandalone(*r);
     for (auto*& p : impl_->colliderOrder)
         if (p == r) p = nullptr;
+    for (ColRec* o : impl_->colliderOrder)
+        if (o && o->rider == &c) {
+            o->rider = nullptr;
+            o->dirty = true;
+        }
     c.proxy_ = nullptr;
     impl_->colliders.erase(it);
     impl_->anyDirty = true;
@@ -224,6 +237,16 @@ void PhysicsWorld::bodyDisabled(Rigidbody& rb) {
     rb.proxy_ = nullptr;
     impl_->bodies.erase(it);
     impl_->anyDirty = true;
+}
+
+CharacterController* PhysicsWorld::Impl::controllerCarrying(const Collider& c) const {
+    if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent()) {
+        if (!g->getComponents<Rigidbody>().empty()) return nullptr;  // a body's, then
+        for (CharacterController* cc : g->getComponents<CharacterController>())
+            if (cc->isActiveAndEnabled()) return cc;
+    }
+    return nullptr;
 }
 
 BodyRec* PhysicsWorld::Impl::bodyOwning(const Collider& c) const {
@@ -413,8 +436,10 @@ void PhysicsWorld::Impl::makeStandalone(ColRec& r, BodyRec* follows) {
     if (r.controller) {
         r.group = group::Kinematic;
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    } else if (follows) {
-        r.group = group::BodyTrigger;
+    } else if (follows || r.rider) {
+        // Solid parts riding on a controller are kinematic like it; triggers riding on
+        // anything meet scenery.
+        r.group = r.trigger() || follows ? group::BodyTrigger : group::Kinematic;
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     } else {
         r.group = r.trigger() ? group::StaticTrigger : group::Static;
@@ -447,6 +472,7 @@ void PhysicsWorld::Impl::resolveCollider(ColRec& r) {
     Transform& t = r.col->transform();
     Vec3 scale = t.lossyScale();
     BodyRec* owner = bodyOwning(*r.col);
+    r.rider = owner ? nullptr : controllerCarrying(*r.col);
     ShapeKey k = keyOf(r, scale);
     bool solidPart = owner && !k.trigger;
     detachFromBody(r);
@@ -763,8 +789,11 @@ void contactReceivers(Collider& c, std::vector<Behaviour*>& out) {
     if (!g.activeInHierarchy() && c.alive()) return;
     for (Behaviour* b : g.getComponents<Behaviour>())
         if (b->alive()) out.push_back(b);
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &g && rb->gameObject().activeInHierarchy())
-        for (Behaviour* b : rb->gameObject().getComponents<Behaviour>())
+    GameObject* carrier = nullptr;
+    if (Rigidbody* rb = c.attachedRigidbody()) carrier = &rb->gameObject();
+    else if (ColRec* r = Access::rec(c); r && r->rider && r->rider->alive()) carrier = &r->rider->gameObject();
+    if (carrier && carrier != &g && carrier->activeInHierarchy())
+        for (Behaviour* b : carrier->getComponents<Behaviour>())
             if (b->alive()) out.push_back(b);
 }
 
@@ -871,7 +900,11 @@ void PhysicsWorld::Impl::collectContacts() {
             BodyRec* ba = a->owner;
             BodyRec* bb = b->owner;
             if (ba && ba == bb) continue;  // a body's own trigger and solid parts
-            bool hasBody = ba || bb || a->controller || b->controller;
+            // A controller and what it carries, or two things it carries.
+            CharacterController* ca = a->rider ? a->rider : a->controller;
+            CharacterController* cb = b->rider ? b->rider : b->controller;
+            if (ca && ca == cb) continue;
+            bool hasBody = ba || bb || ca || cb;
             bool dynamic = (ba && !ba->kinematic && a->child >= 0) || (bb && !bb->kinematic && b->child >= 0);
             if (trigger ? !hasBody : !dynamic) continue;
             bool swap = b->serial < a->serial;
