@@ -180,6 +180,7 @@ struct Renderer::Impl final : AutomationHooks {
     size_t opaqueGroupEnd = 0;
     size_t effectGroupStart = 0;
     std::vector<MeshRenderer*> staticSeen;
+    std::vector<std::pair<float, const StaticBatch*>> staticOrder;
 
     // overlays
     struct Overlay {
@@ -888,48 +889,59 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     bool shadowsOn = haveShadows;
     bool fogOn = env.fog;
 
-    // Static batches, culled by cell.
+    auto drawGroups = [&](size_t from, size_t to) {
+        glBindVertexArray(streamVao);
+        for (size_t i = from; i < to; ++i) {
+            const Group& g = groups[i];
+            if (i == effectGroupStart) glDisable(GL_CULL_FACE);  // ribbons and quads show both sides
+            bindGroupState(g.key, shadowsOn, fogOn);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(g.first) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(g.count / 3);
+        }
+    };
+    // Near things first, so that the depth test spares the shading of what they hide:
+    // moving shapes (characters, near the camera), then static shapes by distance, then
+    // flat static ground (it never casts), which lies behind everything else.
+    drawGroups(0, opaqueGroupEnd);
+    staticOrder.clear();
     for (const StaticBatch& b : batches) {
         if (!fr.intersects(b.bounds)) {
             ++stats.culled;
             continue;
         }
-        bindGroupState(b.key, shadowsOn, fogOn);
-        glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        Vec3 nearest = glm::clamp(camPos, b.bounds.min, b.bounds.max);
+        float d = glm::length(nearest - camPos) + (b.key.castShadows ? 0.0f : 1e6f);
+        staticOrder.push_back({d, &b});
+    }
+    std::sort(staticOrder.begin(), staticOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, b] : staticOrder) {
+        bindGroupState(b->key, shadowsOn, fogOn);
+        glBindVertexArray(b->vao);
+        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.staticBatches;
-        stats.triangles += b.count / 3;
+        stats.triangles += b->count / 3;
     }
-    glBindVertexArray(streamVao);
-    for (size_t i = 0; i <= groups.size(); ++i) {
-        if (i == opaqueGroupEnd && cam->useSky) {
-            // The sky where no opaque shape is, before anything see-through.
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            skyProgram.use();
-            mesh = nullptr;
-            Mat4 inv = glm::inverse(vp);
-            glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
-            glUniform3fv(skyCameraPos, 1, &camPos.x);
-            glUniform3fv(skyTop, 1, &sky.top.x);
-            glUniform3fv(skyHorizon, 1, &sky.horizon.x);
-            glBindVertexArray(skyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.drawCalls;
-            glBindVertexArray(streamVao);
-            glEnable(GL_CULL_FACE);
-        }
-        if (i == groups.size()) break;
-        const Group& g = groups[i];
-        if (i == effectGroupStart) glDisable(GL_CULL_FACE);  // ribbons and quads show both sides
-        bindGroupState(g.key, shadowsOn, fogOn);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(g.first) * sizeof(uint32_t)));
+    if (cam->useSky) {
+        // The sky where no opaque shape is, before anything see-through.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        skyProgram.use();
+        mesh = nullptr;
+        Mat4 inv = glm::inverse(vp);
+        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+        glUniform3fv(skyCameraPos, 1, &camPos.x);
+        glUniform3fv(skyTop, 1, &sky.top.x);
+        glUniform3fv(skyHorizon, 1, &sky.horizon.x);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(g.count / 3);
+        glEnable(GL_CULL_FACE);
     }
+    drawGroups(opaqueGroupEnd, groups.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
