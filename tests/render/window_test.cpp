@@ -1,6 +1,7 @@
 // The window's events: focus is reported, F11 toggles full screen, closing quits.
 #include <SDL2/SDL.h>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "render/render_fixture.h"
 
@@ -16,12 +17,11 @@ protected:
         e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         SDL_PushEvent(&e);
     }
-    void pushKey(SDL_Scancode sc, bool repeat = false) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = sc;
-        e.key.repeat = repeat ? 1 : 0;
-        SDL_PushEvent(&e);
+    void pressF11() {
+        engine->input().injectKey("f11", true);
+        step();
+        engine->input().injectKey("f11", false);
+        step();
     }
 };
 
@@ -40,19 +40,17 @@ TEST_F(WindowEvents, FocusLossAndReturnAreReportedOnceEach) {
     EXPECT_EQ(log.count("window: focus gained"), 1u);
 }
 
-TEST_F(WindowEvents, F11TogglesFullScreenAndKeyRepeatDoesNot) {
+TEST_F(WindowEvents, F11TogglesFullScreenOncePerPress) {
     bool before = renderer->fullscreen();
-    pushKey(SDL_SCANCODE_F11);
-    step();
+    engine->input().injectKey("f11", true);
+    step(5);  // held: one toggle, no flicker
     bool after = renderer->fullscreen();
-    LogCapture log;
-    pushKey(SDL_SCANCODE_F11, true);
+    engine->input().injectKey("f11", false);
     step();
-    EXPECT_EQ(renderer->fullscreen(), after) << "a held key does not flicker the window";
-    // Offscreen surfaces may refuse full screen; then the refusal is logged instead.
+    // Offscreen surfaces may refuse full screen; the refusal is then logged instead.
     if (after == before) GTEST_SKIP() << "this video driver has no full screen";
-    pushKey(SDL_SCANCODE_F11);
-    step();
+    EXPECT_EQ(renderer->fullscreen(), after);
+    pressF11();
     EXPECT_EQ(renderer->fullscreen(), before);
 }
 

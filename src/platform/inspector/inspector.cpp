@@ -246,7 +246,7 @@ void Inspector::Impl::frame() {
 
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, std::max(200.0f, size.y - 16)), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(420, std::clamp(size.y - 16, 200.0f, 560.0f)), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector (F1)")) {
         ImGui::Text("%.1f fps, %d draw calls", 1.0f / std::max(engine.time().unscaledDeltaTime(), 1e-4f),
                     renderer.lastFrame().drawCalls);

@@ -139,7 +139,6 @@ struct Renderer::Impl final : AutomationHooks {
     int width = 0, height = 0;
     bool focused = true;
     bool isFullscreen = false;
-    bool fullscreenRequest = false;
     bool sizeChanged = false;
 
     // GL objects
@@ -407,8 +406,6 @@ void Renderer::Impl::handleEvent(const SDL_Event& e) {
     if (!window) return;
     if (e.type == SDL_QUIT) {
         engine.requestQuit();
-    } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-        fullscreenRequest = true;  // applied in beginFrame, outside the event pump
     } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window)) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -1120,7 +1117,6 @@ bool Renderer::Impl::screenshot(const std::string& path) {
         logf("screenshot {}: cannot write the file", path);
         return false;
     }
-    Trace::event("screenshot", {{"path", path}, {"width", w}, {"height", h}});
     return true;
 }
 
@@ -1145,14 +1141,12 @@ void Renderer::beginFrame(Engine&) {
     impl_->overlayCount = 0;  // the UI submits afresh each frame
     if (!impl_->ok) return;
     SDL_PumpEvents();  // window events arrive through the watch
-    if (impl_->fullscreenRequest) {
-        impl_->fullscreenRequest = false;
-        setFullscreen(!impl_->isFullscreen);
-    }
     impl_->refreshSize();
 }
 
 void Renderer::lateFrame(Engine& engine) {
+    // F11 read from the input, so that a scripted key press takes the player's path.
+    if (impl_->ok && engine.input().getKeyDown("f11")) setFullscreen(!impl_->isFullscreen);
     // Particles advance with the game's scaled time, drawn or not.
     float dt = engine.time().deltaTime();
     engine.forEachLoadedObject([&](GameObject* g) {

@@ -10,8 +10,9 @@
 // The UI hands its lists over each frame (submitOverlay, in lateFrame); lists stay
 // until the next frame begins, so a screenshot taken between frames shows them.
 //
-// Window events reach the renderer through an SDL event watch (resize, focus, close,
-// F11), so it never takes events from the input module's queue.
+// Window events reach the renderer through an SDL event watch (resize, focus, close),
+// so it never takes events from the input module's queue; F11 (full screen) is read
+// from the engine's input like any key.
 #pragma once
 #include <cstdint>
 #include <memory>
