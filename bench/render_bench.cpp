@@ -238,7 +238,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+// One iteration: the first start of a process is the one a player waits for (run the
+// benchmark alone, --benchmark_filter=StartUp, for a cold figure).
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 }  // namespace bb

@@ -86,6 +86,7 @@ struct StaticBatch {
     GLsizei count = 0;
     Bounds bounds;
     GroupKey key;
+    std::shared_ptr<Texture> texture;  // keeps key.texture alive as long as the batch
 };
 
 struct Item {
@@ -465,6 +466,7 @@ void Renderer::Impl::rebuildStaticBatches() {
         GroupKey key;
         int cx, cz;
         MeshData mesh;
+        std::shared_ptr<Texture> texture;
     };
     std::vector<Bucket> buckets;
     for (MeshRenderer* mr : staticSeen) {
@@ -479,7 +481,7 @@ void Renderer::Impl::rebuildStaticBatches() {
         auto it = std::find_if(buckets.begin(), buckets.end(),
                                [&](const Bucket& b) { return b.key == key && b.cx == cx && b.cz == cz; });
         if (it == buckets.end()) {
-            buckets.push_back({key, cx, cz, {}});
+            buckets.push_back({key, cx, cz, {}, mr->texture.ptr});
             it = buckets.end() - 1;
         }
         size_t first = it->mesh.vertices.size();
@@ -495,6 +497,7 @@ void Renderer::Impl::rebuildStaticBatches() {
     for (Bucket& b : buckets) {
         StaticBatch sb;
         sb.key = b.key;
+        sb.texture = b.texture;
         sb.bounds = b.mesh.bounds;
         sb.count = static_cast<GLsizei>(b.mesh.indices.size());
         glGenVertexArrays(1, &sb.vao);
