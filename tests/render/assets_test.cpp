@@ -1,6 +1,5 @@
 // Textures and materials named in scene files, and what happens when one is wrong.
 #include "platform/assets.h"
-#include "platform/automation.h"
 #include "platform/log.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
@@ -95,21 +94,6 @@ TEST_F(RenderAssets, ATerrainTileRisesFromItsCorner) {
     Vec3 hill = cam->worldToScreenPoint({16, 5.5f, 16});
     Color c = p.at(int(hill.x), int(p.height - hill.y));
     EXPECT_GT(c.g, c.r + 0.1f) << "the grass of the hill shows where the hill is: " << c;
-}
-
-TEST_F(RenderAssets, AutomationFindsObjectsOnTheScreen) {
-    addCamera({0, 1, -6}, {0, 1, 0});
-    GameObject* ahead = addShape("Ahead", "sphere", {0, 1, 0}, Color::hex(0xD9534F));
-    GameObject* behind = addShape("Behind", "sphere", {0, 1, -20}, Color::hex(0xD9534F));
-    AutomationHooks* hooks = nullptr;
-    for (AutomationHooks* h : AutomationHooks::all())
-        if (h->windowSize() == Vec2(320, 180)) hooks = h;
-    ASSERT_NE(hooks, nullptr);
-    auto at = hooks->worldScreenPoint(*ahead);
-    ASSERT_TRUE(at.has_value());
-    EXPECT_NEAR(at->x, 160, 0.5f);
-    EXPECT_NEAR(at->y, 90, 0.5f) << "window pixels from the top left";
-    EXPECT_FALSE(hooks->worldScreenPoint(*behind).has_value());
 }
 
 }  // namespace

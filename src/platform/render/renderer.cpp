@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/automation.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -124,7 +123,7 @@ void setMeshAttributes() {
 }  // namespace
 
 // =============================================================================
-struct Renderer::Impl final : AutomationHooks {
+struct Renderer::Impl {
     Impl(Engine& e, RendererOptions o) : engine(e), opt(std::move(o)), serial(++gRendererSerial) {}
 
     Engine& engine;
@@ -222,10 +221,7 @@ struct Renderer::Impl final : AutomationHooks {
     Mat4 shadowViewProj(const Camera& cam, const Light& sun);
     SkyColours skyColours(RenderSettings* rs);
 
-    // ---- AutomationHooks -------------------------------------------------------
-    std::optional<Vec2> worldScreenPoint(GameObject& g) override;
-    bool screenshot(const std::string& path) override;
-    Vec2 windowSize() override { return {float(width), float(height)}; }
+    bool screenshot(const std::string& path);
     bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h);
 };
 
@@ -1073,18 +1069,7 @@ void Renderer::Impl::drawOverlays() {
     glDepthMask(GL_TRUE);
 }
 
-// ---- automation ---------------------------------------------------------------------
-
-std::optional<Vec2> Renderer::Impl::worldScreenPoint(GameObject& g) {
-    Camera* cam = Camera::main(engine);
-    if (!cam) cam = Camera::drawing(engine);
-    if (!cam || !g.alive()) return std::nullopt;
-    Vec3 p = g.transform().position();
-    if (auto* mr = g.getComponent<MeshRenderer>()) p = mr->worldBounds().center();
-    Vec3 s = cam->worldToScreenPoint(p);
-    if (s.z <= 0) return std::nullopt;
-    return Vec2(s.x, float(height) - s.y);
-}
+// ---- reading frames ---------------------------------------------------------------
 
 bool Renderer::Impl::readFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!ok) return false;
@@ -1130,11 +1115,9 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : impl_(std::make_un
     impl_->ok = impl_->open();
     if (!impl_->ok) impl_->close();
     impl_->drawEveryFrame = !impl_->opt.headless;
-    if (impl_->ok) AutomationHooks::add(impl_.get());
 }
 
 Renderer::~Renderer() {
-    AutomationHooks::remove(impl_.get());
     impl_->close();
 }
 
