@@ -156,7 +156,10 @@ void buildLevel(Scene& s, std::vector<GameObject*>& pupils) {
         pupils.push_back(character(s, {float(i % 5) * 2 - 4, 0, float(i / 5) * 2}, i % 2 ? 0xFFB703 : 0xD9534F));
 }
 
-void animate(std::vector<GameObject*>& pupils, float t) {
+// The pupils walk about and the camera follows at a walking pace (so that the sun's
+// shadow box moves as in play).
+void animate(std::vector<GameObject*>& pupils, Transform& camera, float t) {
+    camera.setPosition({std::sin(t * 0.4f) * 8, 6, -14});
     for (size_t i = 0; i < pupils.size(); ++i) {
         Transform& tr = pupils[i]->transform();
         float a = t + float(i);
@@ -184,6 +187,7 @@ void BM_LevelFrame(benchmark::State& state) {
     Scene& s = engine.newScene("Bench");
     std::vector<GameObject*> pupils;
     buildLevel(s, pupils);
+    Transform& cam = engine.find("Main Camera")->transform();
     if (std::getenv("BB_NO_SHADOWS")) engine.findObjectOfType<Light>()->shadows = false;
     engine.frame(1.0 / 60);
     r->finish();
@@ -194,7 +198,7 @@ void BM_LevelFrame(benchmark::State& state) {
     double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         t += 1.0f / 60;
-        animate(pupils, t);
+        animate(pupils, cam, t);
         engine.frame(1.0 / 60);
         r->finish();
         cpu += r->lastFrame().cpuMs;

@@ -109,6 +109,29 @@ TEST_F(ScenePicture, TheSunLightsAndShadowsAndSwitchesOff) {
         << "and no shadow";
 }
 
+TEST_F(ScenePicture, StaticShapesCastShadowsThatFollowThemWhenShownOrHidden) {
+    GameObject* camObj = addCamera({0, 6, -6}, {0, 0, 0});
+    addSun({60, 20, 0});
+    addShape("Floor", "box", {0, -0.05f, 0}, Color::hex(0xF7F7F7), {12, 0.1f, 12})->getComponent<MeshRenderer>()->isStatic = true;
+    GameObject* slab = addShape("Slab", "box", {0, 2, 0}, kRed, {2, 0.2f, 2});
+    slab->getComponent<MeshRenderer>()->isStatic = true;
+    Camera* cam = camObj->getComponent<Camera>();
+    Vec3 dir = Light::sun(*engine)->direction();
+    Vec3 shadowAt = Vec3(0, 2, 0) + dir * (2.0f / -dir.y);
+    auto shade = [&](const Picture& p) {
+        Vec2 in = onPicture(*cam, shadowAt), out = onPicture(*cam, {-4, 0, -3});
+        return p.at(int(out.x), int(out.y)).r - p.at(int(in.x), int(in.y)).r;
+    };
+    EXPECT_GT(shade(draw()), 0.12f) << "a static slab shadows the floor";
+    camObj->transform().translate({0.05f, 0, 0}, Space::World);  // a small move keeps the cached shadow
+    EXPECT_GT(shade(draw()), 0.12f);
+    slab->setActive(false);
+    EXPECT_LT(shade(draw()), 0.03f) << "hidden, it leaves no shadow";
+    slab->setActive(true);
+    camObj->transform().translate({3, 0, 0}, Space::World);  // far enough for the shadow box to move
+    EXPECT_GT(shade(draw()), 0.12f);
+}
+
 TEST_F(ScenePicture, OpacityBlendsOverWhatIsBehindAndZeroHides) {
     addCamera({0, 0, -5}, {0, 0, 0});
     addFlat("Back", "box", {0, 0, 2}, kRed, {8, 8, 0.1f});

@@ -160,6 +160,13 @@ struct Renderer::Impl {
     GLint depthViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
     GLint overlayScreen = -1, overlayTex = -1;
     GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
+    // The static casters' depth, kept while the shadow box and the batches stay the same.
+    GLuint staticShadowTex = 0, staticShadowFbo = 0;
+    Vec4 shadowKey{0, 0, 0, -1};
+    Vec3 shadowKeyDir{0, 0, 0};
+    Vec4 cachedShadowKey{0, 0, 0, -1};
+    Vec3 cachedShadowDir{0, 0, 0};
+    uint64_t cachedShadowStamp = ~0ull;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
@@ -218,7 +225,9 @@ struct Renderer::Impl {
     GLuint textureFor(Texture* t);
     void bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn);
     void drawOverlays();
+    // Also sets shadowKey and shadowKeyDir: what the box is, to tell when it moved.
     Mat4 shadowViewProj(const Camera& cam, const Light& sun);
+    void drawStaticCasters(const Mat4& shadowMatrix);
     SkyColours skyColours(RenderSettings* rs);
 
     bool screenshot(const std::string& path);
@@ -323,6 +332,21 @@ bool Renderer::Impl::makeGlObjects() {
         glDeleteFramebuffers(1, &shadowFbo);
         shadowFbo = 0;
     }
+    glGenTextures(1, &staticShadowTex);
+    glBindTexture(GL_TEXTURE_2D, staticShadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &staticShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, staticShadowTex, 0);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &staticShadowFbo);
+        staticShadowFbo = 0;  // static casters are then drawn every frame
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     glGenVertexArrays(1, &streamVao);
@@ -377,9 +401,10 @@ void Renderer::Impl::close() {
         depthProgram.destroy();
         skyProgram.destroy();
         overlayProgram.destroy();
-        GLuint tex[2] = {whiteTex, shadowTex};
-        glDeleteTextures(2, tex);
+        GLuint tex[3] = {whiteTex, shadowTex, staticShadowTex};
+        glDeleteTextures(3, tex);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (staticShadowFbo) glDeleteFramebuffers(1, &staticShadowFbo);
         GLuint vaos[3] = {streamVao, overlayVao, skyVao};
         glDeleteVertexArrays(3, vaos);
         GLuint bufs[5] = {streamVbo, streamIbo, overlayVbo, overlayIbo, skyVbo};
@@ -790,11 +815,16 @@ Mat4 Renderer::Impl::shadowViewProj(const Camera& cam, const Light& sun) {
     Vec3 dir = glm::normalize(sun.direction());
     Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 rot = glm::lookAt(Vec3(0), dir, up);
-    Vec3 lc = Vec3(rot * Vec4(centre, 1));
+    // Moved in steps of whole texels about two units long: shadow edges never crawl, and
+    // while the box stays put the static casters' depth is reused from the last frame.
     float texel = 2 * radius / float(shadowSize);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
+    float step = texel * std::ceil(2.0f / texel);
+    radius += step;  // the view's part still fits wherever it lies within a step
+    Vec3 lc = Vec3(rot * Vec4(centre, 1));
+    lc = glm::floor(lc / step) * step;
     Vec3 snapped = Vec3(glm::inverse(rot) * Vec4(lc, 1));
+    shadowKey = Vec4(lc, radius);
+    shadowKeyDir = dir;
     Mat4 view = glm::lookAt(snapped - dir * (radius * 3), snapped, up);
     Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6);
     return proj * view;
@@ -942,6 +972,17 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::drawStaticCasters(const Mat4& shadowMatrix) {
+    Frustum box = Frustum::of(shadowMatrix);
+    for (const StaticBatch& b : batches) {
+        if (!b.key.castShadows || !box.intersects(b.bounds)) continue;
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+}
+
 void Renderer::Impl::drawFrame() {
     auto t0 = Clock::now();
     stats = {};
@@ -964,10 +1005,8 @@ void Renderer::Impl::drawFrame() {
         cpuMs += msSince(ts);
         prepare(*main, shadowMatrix, haveShadows, true, cpuMs);
         if (haveShadows) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, shadowSize, shadowSize);
             glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             glDisable(GL_BLEND);
@@ -979,13 +1018,25 @@ void Renderer::Impl::drawFrame() {
             glPolygonOffset(1.0f, 2.0f);
             depthProgram.use();
             glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
-            Frustum shadowFr = Frustum::of(shadowMatrix);
-            for (const StaticBatch& b : batches) {
-                if (!b.key.castShadows || !shadowFr.intersects(b.bounds)) continue;
-                glBindVertexArray(b.vao);
-                glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
-                ++stats.drawCalls;
-                ++stats.shadowDrawCalls;
+            if (staticShadowFbo) {
+                bool same = cachedShadowStamp == batchStamp && cachedShadowKey == shadowKey && cachedShadowDir == shadowKeyDir;
+                if (!same) {
+                    glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    drawStaticCasters(shadowMatrix);
+                    cachedShadowStamp = batchStamp;
+                    cachedShadowKey = shadowKey;
+                    cachedShadowDir = shadowKeyDir;
+                }
+                // Start from the static casters' depth, then add what moves.
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+                glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            } else {
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawStaticCasters(shadowMatrix);
             }
             glBindVertexArray(streamVao);
             // Opaque casters only; consecutive groups merge into one call.
