@@ -1,6 +1,8 @@
 // Pictures of small scenes: what must be where, not pixel for pixel.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/log.h"
 #include "platform/render/line_renderer.h"
@@ -258,6 +260,59 @@ TEST_F(LookPicture, ClassroomKeepsItsPalette) {
     EXPECT_GT(grass.g, grass.r + 0.1f) << "grass reads green";
     Color body = at({0, 0.5f, -0.27f});
     EXPECT_GT(body.r, body.b + 0.3f) << "the yellow shirt reads warm";
+}
+
+}  // namespace
+}  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+class EffectTemplates : public RenderTest {
+protected:
+    // The fixture's assets are its own; bring in the shipped effect templates.
+    EffectTemplates() {
+        for (const char* name : {"Smoke", "Fire", "Fireworks", "Confetti", "Sparkle", "Snowfall"}) {
+            std::ifstream in(std::string(BB_SOURCE_ASSETS) + "/prefabs/" + name + ".json");
+            std::stringstream text;
+            text << in.rdbuf();
+            writePrefab(name, text.str());
+        }
+    }
+};
+
+TEST_F(EffectTemplates, OneOffEffectsPlayAndRemoveThemselvesLoopsKeepGoing) {
+    addCamera({0, 1, -6}, {0, 1, 0});
+    for (const char* name : {"Fire", "Fireworks", "Sparkle", "Snowfall"}) EXPECT_NE(engine->prefab(name), nullptr) << name;
+    GameObject* confetti = engine->prefab("Confetti");
+    GameObject* smoke = engine->prefab("Smoke");
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_NE(smoke, nullptr);
+    GameObject* burst = engine->instantiate(*confetti, Vec3(0, 1, 0), Quat(1, 0, 0, 0));
+    GameObject* chimney = engine->instantiate(*smoke, Vec3(2, 0, 0), Quat(1, 0, 0, 0));
+    Ref<GameObject> burstRef = burst, chimneyRef = chimney;
+    step(2);
+    ASSERT_TRUE(burstRef);
+    EXPECT_GT(burst->getComponent<ParticleSystem>()->particleCount(), 50u) << "a burst at once";
+    step(60 * 8);  // longer than the burst and its particles' lives
+    EXPECT_FALSE(burstRef) << "the one-off effect is gone";
+    ASSERT_TRUE(chimneyRef);
+    EXPECT_TRUE(chimney->getComponent<ParticleSystem>()->isPlaying());
+    EXPECT_GT(chimney->getComponent<ParticleSystem>()->particleCount(), 0u);
+}
+
+TEST_F(EffectTemplates, ParticlesStandStillWhileTimeIsStopped) {
+    GameObject* g = scene->createObject("Fire");
+    auto* ps = g->addComponent<ParticleSystem>();
+    ps->preset = "fire";
+    ps->play();
+    step(10);
+    std::vector<Vec3> before;
+    for (const auto& p : ps->particles()) before.push_back(p.position);
+    engine->time().setTimeScale(0);
+    step(10);
+    ASSERT_EQ(ps->particles().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps->particles()[i].position, before[i]);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void ParticleSystem::reflect(ClassBuilder<ParticleSystem>& c) {
         .field("speedScale", &ParticleSystem::speedScale)
         .field("tint", &ParticleSystem::tint)
         .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
         .op("Play", &ParticleSystem::play)
         .op("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::stop))
         .op("Emit", &ParticleSystem::emit);

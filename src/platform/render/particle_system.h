@@ -1,6 +1,8 @@
 // Simple particle effects from presets: "smoke", "fire", "fireworks", "confetti",
 // "sparkle" and "snow". Designers pick a preset and scale it; the renderer advances
 // the particles each frame in scaled time and draws them as camera-facing quads.
+// Templates of each are in assets/prefabs (Smoke, Fire, Fireworks, Confetti, Sparkle,
+// Snowfall); the one-off ones remove themselves when they are over.
 //
 // Particles draw their randomness from a generator of their own, so an effect never
 // changes the game's seeded random sequence.
@@ -47,6 +49,7 @@ public:
     float speedScale = 1;
     Color tint;                // multiplies the preset's colours
     int maxParticles = 300;
+    bool destroyWhenDone = false;  // a one-off effect removes its object once it is over
 
     static void reflect(ClassBuilder<ParticleSystem>& c);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstring>
 
 #include "platform/input.h"
@@ -187,6 +186,7 @@ struct Renderer::Impl {
     size_t effectGroupStart = 0;
     std::vector<MeshRenderer*> staticSeen;
     std::vector<std::pair<float, const StaticBatch*>> staticOrder;
+    std::vector<GameObject*> finishedEffects;
 
     // overlays
     struct Overlay {
@@ -381,7 +381,8 @@ bool Renderer::Impl::makeGlObjects() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR || true;
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) logf("render: GL error {:#x} while setting up", err);
+    return true;  // a failed piece turns itself off (shadows) rather than the whole view
 }
 
 void Renderer::Impl::close() {
@@ -1182,14 +1183,22 @@ void Renderer::beginFrame(Engine&) {
 }
 
 void Renderer::lateFrame(Engine& engine) {
+    Impl& impl = *impl_;
+    auto& finishedEffects = impl.finishedEffects;
     // F11 read from the input, so that a scripted key press takes the player's path.
     if (impl_->ok && engine.input().getKeyDown("f11")) setFullscreen(!impl_->isFullscreen);
     // Particles advance with the game's scaled time, drawn or not.
     float dt = engine.time().deltaTime();
+    finishedEffects.clear();
     engine.forEachLoadedObject([&](GameObject* g) {
-        for (ParticleSystem* ps : g->getComponents<ParticleSystem>())
-            if (ps->isActiveAndEnabled()) ps->simulate(dt);
+        for (ParticleSystem* ps : g->getComponents<ParticleSystem>()) {
+            if (!ps->isActiveAndEnabled()) continue;
+            ps->simulate(dt);
+            if (ps->destroyWhenDone && !ps->isAlive()) finishedEffects.push_back(g);
+        }
     });
+    // Removed after the walk: destroying marks objects, which the walk must not see change.
+    for (GameObject* g : finishedEffects) engine.destroy(g);
 }
 
 void Renderer::render(Engine&) {
