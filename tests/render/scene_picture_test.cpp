@@ -69,6 +69,26 @@ TEST_F(ScenePicture, AnEnabledCameraOfHigherDepthTakesOverTheView) {
     EXPECT_TRUE(near(c.at(cx, cy), kRed, 0.02f)) << "back to the main camera";
 }
 
+TEST_F(ScenePicture, AnInsetCameraDrawsIntoItsCornerOverTheMainView) {
+    addCamera({0, 1, -6}, {0, 0.5f, 0}, "MainCamera", 0);
+    addFlat("Red", "box", {0, 0.5f, 0}, kRed, {3, 3, 3});
+    // A top-down orthographic map of another place, in the top right quarter.
+    GameObject* map = addCamera({50, 20, 0}, {50, 0, 0.001f}, "Untagged", 5);
+    Camera* mapCam = map->getComponent<Camera>();
+    mapCam->rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    mapCam->orthographic = true;
+    mapCam->orthographicSize = 3;
+    mapCam->useSky = false;
+    mapCam->backgroundColor = Color::hex(0x000000);
+    addFlat("Blue", "box", {50, 0, 0}, kBlue, {2, 0.2f, 2});
+    Picture p = draw();
+    keep(p, "inset");
+    EXPECT_TRUE(near(p.at(160, 90), kRed, 0.02f)) << "the main view";
+    EXPECT_TRUE(near(p.at(280, 22), kBlue, 0.02f)) << "the map's middle: " << p.at(280, 22);
+    EXPECT_TRUE(near(p.at(243, 3), Color::hex(0x000000), 0.02f)) << "the map's own background: " << p.at(243, 3);
+    EXPECT_FALSE(near(p.at(235, 22), Color::hex(0x000000), 0.05f)) << "nothing of the map outside its rect";
+}
+
 TEST_F(ScenePicture, SkyFadesToTheHorizonAndCanBeSwappedOrReplacedByAColour) {
     GameObject* camObj = addCamera({0, 1, 0}, {0, 1, 10});
     Camera* cam = camObj->getComponent<Camera>();
