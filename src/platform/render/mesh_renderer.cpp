@@ -7,6 +7,10 @@
 
 namespace bb {
 
+namespace {
+constexpr float kGroundReach = 0.15f;  // how high above y = 0 a shape's foot counts as on the ground
+}  // namespace
+
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
     c.field("shape", &MeshRenderer::shape)
         .field("size", &MeshRenderer::size)
@@ -60,7 +64,10 @@ const MeshData& MeshRenderer::mesh() {
             logf("MeshRenderer on \"{}\": unknown shape \"{}\", drawn as a box", gameObject().name(), shape);
         mesh_ = makeBox(s);
     }
-    if (occlusion) mesh_.applyFloorOcclusion();
+    // Only things standing on the ground get the floor's shade: a board or a clock on a
+    // wall has no floor under it. Decided when the shape is built, so that a jump does
+    // not flicker the shading.
+    if (occlusion && mesh_.bounds.transformed(meshToWorld()).min.y < kGroundReach) mesh_.applyFloorOcclusion();
     built_ = k;
     hasMesh_ = true;
     return mesh_;

@@ -34,7 +34,7 @@ public:
     bool castShadows = true;        // (a plane never casts: nothing of it rises above itself)
     bool receiveShadows = true;
     bool isStatic = false;          // "static" in scene files
-    bool occlusion = true;          // fake ambient occlusion near the floor
+    bool occlusion = true;          // fake ambient occlusion near the floor (for shapes standing at y = 0)
 
     static void reflect(ClassBuilder<MeshRenderer>& c);
 
