@@ -1012,8 +1012,10 @@ void Renderer::Impl::drawFrame() {
             glDepthFunc(GL_LEQUAL);
             glDisable(GL_BLEND);
             // Back faces only: half the triangles, and lit faces cannot shadow themselves.
+            // (The sun's view is not mirrored like a camera's, so its front faces turn
+            // counter-clockwise.)
             glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
+            glFrontFace(GL_CCW);
             glCullFace(GL_FRONT);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.0f, 2.0f);
