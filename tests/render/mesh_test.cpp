@@ -92,8 +92,12 @@ TEST(FloorOcclusion, DarkensTheFootOfAShapeButNotItsTopNorAFloor) {
     MeshData box = makeBox({1, 1, 1});
     box.applyFloorOcclusion();
     for (const MeshVertex& v : box.vertices) {
-        if (v.position.y > 0.49f && v.normal.y > 0.9f) EXPECT_EQ(v.r, 255) << "the top stays bright";
-        if (v.position.y < -0.49f && v.normal.y == 0) EXPECT_LT(v.r, 200) << "the foot of a side darkens";
+        if (v.position.y > 0.49f && v.normal.y > 0.9f) {
+            EXPECT_EQ(v.r, 255) << "the top stays bright";
+        }
+        if (v.position.y < -0.49f && v.normal.y == 0) {
+            EXPECT_LT(v.r, 200) << "the foot of a side darkens";
+        }
     }
     MeshData floor = makePlane({5, 5});
     floor.applyFloorOcclusion();
