@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/audio/audio_module.h"
-#include "platform/inspector/inspector.h"
+#include "platform/devtools/debug_overlay.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
@@ -53,7 +53,7 @@ void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     AudioModule* audio = engine.addModule(std::make_unique<AudioModule>(engine, AudioOptions{!options.headless && options.drawing}));
     ui->setClickSoundPlayer([audio](const std::string& clip, float volume) { audio->playUiSound(clip, volume); });
 #if BB_INSPECTOR
-    if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<Inspector>(engine, *r));
+    if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<DebugOverlay>(engine, *r));
 #endif
 }
 

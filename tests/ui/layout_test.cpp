@@ -18,7 +18,7 @@ TEST_F(Layout, AnchorsHoldAcrossWindowSizes) {
     const float r2 = std::sqrt(2.0f);  // 2560 × 720 is twice as wide: the mixed scale is √2
     struct Case {
         const char* what;
-        WidgetSpec spec;
+        WidgetLayout layout;
         Vec2 window;
         Rect want;  // window pixels, origin top left
     } cases[] = {
@@ -37,7 +37,7 @@ TEST_F(Layout, AnchorsHoldAcrossWindowSizes) {
     GameObject* c = canvas();
     int i = 0;
     for (const Case& k : cases) {
-        GameObject* w = widget(c, "w" + std::to_string(i++), k.spec);
+        GameObject* w = widget(c, "w" + std::to_string(i++), k.layout);
         setWindow(k.window.x, k.window.y);
         frame();
         expectRect(w->getComponent<RectTransform>()->screenRect(), k.want,

@@ -28,7 +28,7 @@ public:
     }
 };
 
-struct WidgetSpec {
+struct WidgetLayout {
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, size{100, 100}, position{0, 0};
 };
 
@@ -52,7 +52,7 @@ protected:
         return g;
     }
 
-    GameObject* widget(GameObject* parent, const std::string& name, const WidgetSpec& s = {}) {
+    GameObject* widget(GameObject* parent, const std::string& name, const WidgetLayout& s = {}) {
         GameObject* g = scene->createObject(name, parent);
         auto* rt = g->addComponent<RectTransform>();
         rt->anchorMin = s.anchorMin;
@@ -64,7 +64,7 @@ protected:
     }
 
     // A button with a plain image, counting its clicks through a listener.
-    Button* button(GameObject* parent, const std::string& name, const WidgetSpec& s, int* clicks) {
+    Button* button(GameObject* parent, const std::string& name, const WidgetLayout& s, int* clicks) {
         GameObject* g = widget(parent, name, s);
         g->addComponent<Image>()->color = Color::hex(0xFFB703);
         auto* b = g->addComponent<Button>();

@@ -1,4 +1,4 @@
-#include "platform/inspector/inspector.h"
+#include "platform/devtools/debug_overlay.h"
 
 #if BB_INSPECTOR
 
@@ -30,7 +30,7 @@ std::string resolveRefs(ReadContext& ctx, Engine& engine) {
 }
 }  // namespace
 
-struct Inspector::Impl {
+struct DebugOverlay::Impl {
     Impl(Engine& e, Renderer& r) : engine(e), renderer(r) {}
 
     Engine& engine;
@@ -54,12 +54,12 @@ struct Inspector::Impl {
 
 // ---- input -------------------------------------------------------------------------
 
-int SDLCALL Inspector::Impl::onEvent(void* self, SDL_Event* e) {
+int SDLCALL DebugOverlay::Impl::onEvent(void* self, SDL_Event* e) {
     static_cast<Impl*>(self)->handleEvent(*e);
     return 0;
 }
 
-void Inspector::Impl::handleEvent(const SDL_Event& e) {
+void DebugOverlay::Impl::handleEvent(const SDL_Event& e) {
     if (!visible) return;
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
@@ -86,7 +86,7 @@ void Inspector::Impl::handleEvent(const SDL_Event& e) {
 
 // ---- fields ----------------------------------------------------------------------
 
-bool Inspector::Impl::editValue(const char* label, const FieldCodec* codec, void* addr, Component& owner, int depth) {
+bool DebugOverlay::Impl::editValue(const char* label, const FieldCodec* codec, void* addr, Component& owner, int depth) {
     if (!codec || !addr) return false;
     switch (codec->kind()) {
     case FieldKind::Bool: return ImGui::Checkbox(label, static_cast<bool*>(addr));
@@ -175,7 +175,7 @@ bool Inspector::Impl::editValue(const char* label, const FieldCodec* codec, void
 
 // ---- panels ----------------------------------------------------------------------
 
-void Inspector::Impl::drawTree(GameObject* g) {
+void DebugOverlay::Impl::drawTree(GameObject* g) {
     if (!g || g->markedForDestroy()) return;
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (g->children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -191,7 +191,7 @@ void Inspector::Impl::drawTree(GameObject* g) {
     }
 }
 
-void Inspector::Impl::drawComponent(Component& c) {
+void DebugOverlay::Impl::drawComponent(Component& c) {
     const ClassInfo* info = c.classInfo();
     std::string title = info ? info->name : "(unregistered component)";
     ImGui::PushID(static_cast<void*>(&c));
@@ -210,7 +210,7 @@ void Inspector::Impl::drawComponent(Component& c) {
     ImGui::PopID();
 }
 
-void Inspector::Impl::drawObject(GameObject& g) {
+void DebugOverlay::Impl::drawObject(GameObject& g) {
     std::string name = g.name();
     if (ImGui::InputText("name", &name)) g.setName(name);
     bool active = g.activeSelf();
@@ -232,7 +232,7 @@ void Inspector::Impl::drawObject(GameObject& g) {
     }
 }
 
-void Inspector::Impl::frame() {
+void DebugOverlay::Impl::frame() {
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     Vec2 size = renderer.windowSize();
@@ -247,7 +247,7 @@ void Inspector::Impl::frame() {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, std::clamp(size.y - 16, 200.0f, 560.0f)), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector (F1)")) {
+    if (ImGui::Begin("DebugOverlay (F1)")) {
         ImGui::Text("%.1f fps, %d draw calls", 1.0f / std::max(engine.time().unscaledDeltaTime(), 1e-4f),
                     renderer.lastFrame().drawCalls);
         ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.4f), true);
@@ -274,7 +274,7 @@ void Inspector::Impl::frame() {
     renderer.submitOverlay(list, INT_MAX);  // above every canvas
 }
 
-void Inspector::Impl::toDrawList() {
+void DebugOverlay::Impl::toDrawList() {
     list.clear();
     ImDrawData* dd = ImGui::GetDrawData();
     if (!dd) return;
@@ -303,7 +303,7 @@ void Inspector::Impl::toDrawList() {
 
 // =============================================================================
 
-Inspector::Inspector(Engine& engine, Renderer& renderer) : impl_(std::make_unique<Impl>(engine, renderer)) {
+DebugOverlay::DebugOverlay(Engine& engine, Renderer& renderer) : impl_(std::make_unique<Impl>(engine, renderer)) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     impl_->context = ImGui::CreateContext();
     ImGui::SetCurrentContext(impl_->context);
@@ -338,14 +338,14 @@ Inspector::Inspector(Engine& engine, Renderer& renderer) : impl_(std::make_uniqu
     ImGui::SetCurrentContext(previous);
 }
 
-Inspector::~Inspector() {
+DebugOverlay::~DebugOverlay() {
     if (impl_->watching) SDL_DelEventWatch(&Impl::onEvent, impl_.get());
     // The font texture goes with the renderer, which may already be gone (modules
     // are freed in the order they were added).
     ImGui::DestroyContext(impl_->context);
 }
 
-void Inspector::lateFrame(Engine& engine) {
+void DebugOverlay::lateFrame(Engine& engine) {
     if (engine.input().getKeyDown("f1")) setVisible(!impl_->visible);
     if (!impl_->visible) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -353,23 +353,23 @@ void Inspector::lateFrame(Engine& engine) {
     ImGui::SetCurrentContext(previous);
 }
 
-void Inspector::sceneUnloading(Engine&, Scene& s) {
+void DebugOverlay::sceneUnloading(Engine&, Scene& s) {
     GameObject* g = impl_->selected.get();
     if (g && g->scene() == &s) impl_->selected = nullptr;
 }
 
-bool Inspector::visible() const { return impl_->visible; }
+bool DebugOverlay::visible() const { return impl_->visible; }
 
-void Inspector::setVisible(bool on) {
+void DebugOverlay::setVisible(bool on) {
     if (on == impl_->visible) return;
     impl_->visible = on;
     logLine(on ? "inspector: open" : "inspector: closed");
 }
 
-GameObject* Inspector::selected() const { return impl_->selected.get(); }
-void Inspector::select(GameObject* g) { impl_->selected = g; }
+GameObject* DebugOverlay::selected() const { return impl_->selected.get(); }
+void DebugOverlay::select(GameObject* g) { impl_->selected = g; }
 
-std::string Inspector::applyFieldJson(Component& c, const FieldInfo& f, const nlohmann::json& value) {
+std::string DebugOverlay::applyFieldJson(Component& c, const FieldInfo& f, const nlohmann::json& value) {
     ReadContext ctx;
     ctx.engine = &c.engine();
     ctx.owner = &c.gameObject();

@@ -20,10 +20,10 @@ class Renderer;
 class Component;
 struct FieldInfo;
 
-class Inspector final : public EngineModule {
+class DebugOverlay final : public EngineModule {
 public:
-    Inspector(Engine& engine, Renderer& renderer);
-    ~Inspector() override;
+    DebugOverlay(Engine& engine, Renderer& renderer);
+    ~DebugOverlay() override;
 
     const char* moduleName() const override { return "inspector"; }
     void lateFrame(Engine&) override;

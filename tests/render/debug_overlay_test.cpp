@@ -5,7 +5,7 @@
 #if BB_INSPECTOR  // the inspector is compiled only in developer builds
 
 #include "platform/input.h"
-#include "platform/inspector/inspector.h"
+#include "platform/devtools/debug_overlay.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/render/line_renderer.h"
@@ -15,19 +15,19 @@
 namespace bb::test {
 namespace {
 
-class InspectorTest : public RenderTest {
+class DebugOverlayTest : public RenderTest {
 protected:
-    InspectorTest() : RenderTest(640, 360) { inspector = engine->addModule(std::make_unique<Inspector>(*engine, *renderer)); }
+    DebugOverlayTest() : RenderTest(640, 360) { inspector = engine->addModule(std::make_unique<DebugOverlay>(*engine, *renderer)); }
     void pressF1() {
         engine->input().injectKey("f1", true);
         step();
         engine->input().injectKey("f1", false);
         step();
     }
-    Inspector* inspector = nullptr;
+    DebugOverlay* inspector = nullptr;
 };
 
-TEST_F(InspectorTest, F1OpensAndClosesTheOverlayOverTheGame) {
+TEST_F(DebugOverlayTest, F1OpensAndClosesTheOverlayOverTheGame) {
     addCamera({0, 2, -6}, {0, 0.5f, 0});
     addSun();
     GameObject* box = addShape("Box", "box", {2.5f, 0.5f, 0}, Color::hex(0xD9534F));
@@ -56,7 +56,7 @@ TEST_F(InspectorTest, F1OpensAndClosesTheOverlayOverTheGame) {
     EXPECT_TRUE(near(again.at(100, 100), closed.at(100, 100), 0.02f));
 }
 
-TEST_F(InspectorTest, EveryKindOfFieldOfTheSelectedObjectDrawsAndEdits) {
+TEST_F(DebugOverlayTest, EveryKindOfFieldOfTheSelectedObjectDrawsAndEdits) {
     addCamera({0, 2, -6}, {0, 0.5f, 0});
     GameObject* g = addShape("Fire", "sphere", {0, 0.5f, 0}, Color::hex(0xFFB703));
     auto* ps = g->addComponent<ParticleSystem>();
@@ -69,13 +69,13 @@ TEST_F(InspectorTest, EveryKindOfFieldOfTheSelectedObjectDrawsAndEdits) {
 
     const ClassInfo* info = ClassRegistry::get().find("ParticleSystem");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Inspector::applyFieldJson(*ps, *info->field("preset"), "fireworks"), "");
+    EXPECT_EQ(DebugOverlay::applyFieldJson(*ps, *info->field("preset"), "fireworks"), "");
     EXPECT_EQ(ps->preset, "fireworks");
-    EXPECT_NE(Inspector::applyFieldJson(*ps, *info->field("sizeScale"), "big"), "");
+    EXPECT_NE(DebugOverlay::applyFieldJson(*ps, *info->field("sizeScale"), "big"), "");
     EXPECT_FLOAT_EQ(ps->sizeScale, 1.0f) << "a refused value leaves the field as it was";
 }
 
-TEST_F(InspectorTest, ReferencesAreTypedAsObjectPaths) {
+TEST_F(DebugOverlayTest, ReferencesAreTypedAsObjectPaths) {
     struct Pointer : Component {
         Ref<GameObject> target;
         static void reflect(ClassBuilder<Pointer>& c) { c.field("target", &Pointer::target); }
@@ -86,10 +86,10 @@ TEST_F(InspectorTest, ReferencesAreTypedAsObjectPaths) {
     scene->createObject("Child", b);
     auto* p = a->addComponent<Pointer>();
     const FieldInfo& f = *ClassRegistry::get().find("InspectorTestPointer")->field("target");
-    EXPECT_EQ(Inspector::applyFieldJson(*p, f, "B/Child"), "");
+    EXPECT_EQ(DebugOverlay::applyFieldJson(*p, f, "B/Child"), "");
     ASSERT_TRUE(p->target);
     EXPECT_EQ(p->target->name(), "Child");
-    EXPECT_NE(Inspector::applyFieldJson(*p, f, "Nowhere"), "");
+    EXPECT_NE(DebugOverlay::applyFieldJson(*p, f, "Nowhere"), "");
 }
 
 }  // namespace
