@@ -202,12 +202,15 @@ void pressPointer(Engine& e, Vec2 windowPoint) {
     e.input().injectMouseButton(0, true);
 }
 
-bool runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases, double now, bool& quit) {
+// now: the unscaled time of the coming frame; dt: the frame time (a press meant to
+// last one frame is released before the frame after).
+void runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases, double now, double dt, bool& quit) {
+    const double nextFrame = now + dt * 0.5;
     const std::string& v = a.verb;
     Trace::event("action", {{"line", a.line}, {"action", v}, {"args", a.args}});
     if (v == "key") {
         e.input().injectKey(a.args[0], true);
-        releases.push_back({now, 0, a.args[0]});  // released on the next frame
+        releases.push_back({nextFrame, 0, a.args[0]});
     } else if (v == "hold-key") {
         e.input().injectKey(a.args[0], true);
         releases.push_back({now + std::stod(a.args[1]), 0, a.args[0]});
@@ -219,13 +222,13 @@ bool runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases,
         Vec2 p{static_cast<float>(std::stod(a.args[0])) * w.x / 1280.0f,
                static_cast<float>(std::stod(a.args[1])) * w.y / 720.0f};
         pressPointer(e, p);
-        releases.push_back({now, 2, ""});
+        releases.push_back({nextFrame, 2, ""});
     } else if (v == "tap-object" || v == "click") {
         GameObject* g = e.find(a.args[0]);
         if (!g && e.activeScene()) g = e.activeScene()->findPath(a.args[0]);
         if (!g) {
             logf("script line {}: no object \"{}\"", a.line, a.args[0]);
-            return true;
+            return;
         }
         std::optional<Vec2> p;
         for (auto* h : AutomationHooks::all()) {
@@ -234,10 +237,10 @@ bool runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases,
         }
         if (!p) {
             logf("script line {}: \"{}\" is not on screen", a.line, a.args[0]);
-            return true;
+            return;
         }
         pressPointer(e, *p);
-        releases.push_back({now, 2, ""});
+        releases.push_back({nextFrame, 2, ""});
     } else if (v == "set-int") {
         e.settings().setInt(a.args[0], static_cast<int>(std::stoll(a.args[1])));
     } else if (v == "set-text") {
@@ -253,7 +256,6 @@ bool runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases,
     } else if (v == "quit") {
         quit = true;
     }
-    return true;
 }
 
 std::string readText(const std::string& path, bool& ok) {
@@ -345,11 +347,7 @@ int runGame(const RunOptions& o) {
         }
         while (next < actions.size() && actions[next].t <= now + 1e-9) {
             Trace::setClock(engine.time().frameCount(), now);
-            runAction(engine, actions[next], releases, now + (actions[next].verb == "key" || actions[next].verb == "tap" ||
-                                                                    actions[next].verb == "tap-object" || actions[next].verb == "click"
-                                                                ? dt * 0.5
-                                                                : 0),
-                      quit);
+            runAction(engine, actions[next], releases, now, dt, quit);
             ++next;
         }
         if (quit) break;

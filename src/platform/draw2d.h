@@ -25,6 +25,18 @@ public:
     virtual void destroy(TextureId t) = 0;
 };
 
+// Keeps nothing: for runs without drawing. Ids count up so that callers can tell
+// textures apart.
+class NullTextureFactory final : public TextureFactory {
+public:
+    TextureId create(int, int, const uint8_t*, bool) override { return TextureId{++next_}; }
+    void update(TextureId, int, int, int, int, const uint8_t*) override {}
+    void destroy(TextureId) override {}
+
+private:
+    uint32_t next_ = 0;
+};
+
 struct Vertex2D {
     float x, y;      // window pixels, origin top left
     float u, v;      // texture coordinates

@@ -42,13 +42,11 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     // A component added to a live object wakes at once, as engines do.
     if (activeInHierarchy_ && scene_ && scene_->running()) {
-        Engine& e = scene_->engine();
         if (!raw->awoken_) {
             raw->awoken_ = true;
             Engine::guarded("awake", *raw, [&] { raw->awake(); });
         }
         raw->refreshEnabledState();
-        (void)e;
     }
     return raw;
 }
@@ -122,11 +120,6 @@ int GameObject::siblingIndex() const {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] == this) return static_cast<int>(i);
     return -1;
-}
-
-void GameObject::setSceneRecursive(Scene* s) {
-    scene_ = s;
-    for (auto* c : children_) c->setSceneRecursive(s);
 }
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {

@@ -152,7 +152,6 @@ private:
     static bool isLive(const Component* c);
     Component* attach(std::unique_ptr<Component> c);
     void updateHierarchyActive(bool parentActive);
-    void setSceneRecursive(Scene* s);
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -13,6 +13,7 @@
 #include "app/runner.h"
 #include "platform/settings.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace bb {
 namespace {
@@ -73,19 +74,8 @@ TEST(InputScriptTest, EveryLineIsCheckedWithItsNumber) {
     EXPECT_EQ(actions[1].args[1], "Main Scene");
 }
 
-int run(const std::string& args) {
-    std::string cmd = std::string(BB_BRIGHTBELL_EXE) + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<nlohmann::json> readTrace(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
+using test::readTrace;
+int run(const std::string& args) { return test::runGame(args); }
 
 TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
     test::TempDir dir;

@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/trace.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace bb::test {
 
@@ -56,15 +57,7 @@ protected:
     void addClip(const std::string& name, double seconds) { dir.write("assets/audio/" + name + ".wav", wavBytes(seconds)); }
 
     // The "sound" events written so far.
-    std::vector<nlohmann::json> sounds(const char* kind = "sound") {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["kind"] == kind) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> sounds(const char* kind = "sound") { return test::readTrace(tracePath, kind); }
     // Advances the engine's clock by about `seconds`.
     void run(double seconds) { step(int(std::ceil(seconds * 60)), 1.0 / 60); }
 

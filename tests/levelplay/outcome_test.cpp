@@ -9,6 +9,7 @@
 #include "level_fixture.h"
 #include "platform/kit/character_status.h"
 #include "platform/trace.h"
+#include "support/game_run.h"
 
 namespace bb::test {
 namespace {
@@ -108,12 +109,9 @@ TEST_F(OutcomeTest, SuccessWaitsPlaysItsSoundWaitsAndShowsThePanel) {
     EXPECT_FALSE(shown("HUD/PauseButton"));  // controls off behind the panel
     Trace::close();
     // The success sound plays 2 s after the win, at 0.8.
-    std::ifstream in(traceDir.file("trace.jsonl"));
-    std::string line;
     int sounds = 0;
-    while (std::getline(in, line)) {
-        auto j = nlohmann::json::parse(line);
-        if (j["kind"] != "sound" || j["clip"] != "success") continue;
+    for (auto& j : readTrace(traceDir.file("trace.jsonl"), "sound")) {
+        if (j["clip"] != "success") continue;
         ++sounds;
         EXPECT_NEAR(j["t"].get<double>(), wonAt + 2.0, 0.02);
         EXPECT_NEAR(j["volume"].get<double>(), 0.8, 1e-6);

@@ -12,25 +12,12 @@
 #include "core/keys.h"
 #include "platform/settings.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace bb::test {
 namespace {
 
 const std::string kScripts = std::string(BB_SOURCE_ASSETS) + "/../tests/levelplay/scripts/";
-
-int runGame(const std::string& args) {
-    std::string cmd = std::string(BB_BRIGHTBELL_EXE) + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<nlohmann::json> readTrace(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 // The time of the first event of a kind matching a predicate, or -1.
 template <class P>

@@ -21,6 +21,7 @@
 #include "platform/trace.h"
 #include "platform/video/video_player.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 extern char** environ;
 
@@ -88,15 +89,7 @@ protected:
     }
     void run(double seconds, double dt = 1.0 / 30) { step(int(std::lround(seconds / dt)), dt); }
 
-    std::vector<nlohmann::json> events(const char* kind) {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["kind"] == kind) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events(const char* kind) { return test::readTrace(tracePath, kind); }
 
     static inline TempDir* clips_ = nullptr;
     static inline bool made_ = false;

@@ -26,18 +26,6 @@ namespace bb {
 
 class Camera;
 
-// Keeps nothing: for runs without drawing. Ids count up so that callers can tell
-// textures apart.
-class NullTextureFactory final : public TextureFactory {
-public:
-    TextureId create(int, int, const uint8_t*, bool) override { return TextureId{++next_}; }
-    void update(TextureId, int, int, int, int, const uint8_t*) override {}
-    void destroy(TextureId) override {}
-
-private:
-    uint32_t next_ = 0;
-};
-
 struct RendererOptions {
     bool headless = false;       // offscreen surface, no vsync; frames nobody sees may be skipped
     int width = 1280;

@@ -32,17 +32,7 @@ public:
     static int iconRasterSize(float pixels);
 
 private:
-    // Keeps nothing: ids only, for runs without drawing.
-    class StandIn final : public TextureFactory {
-    public:
-        TextureId create(int, int, const uint8_t*, bool) override { return TextureId{++next_}; }
-        void update(TextureId, int, int, int, int, const uint8_t*) override {}
-        void destroy(TextureId) override {}
-
-    private:
-        uint32_t next_ = 0;
-    };
-    StandIn standIn_;
+    NullTextureFactory standIn_;  // until the renderer's factory is set
     TextureFactory* factory_;
     uint32_t generation_ = 1;
     std::unordered_map<uint64_t, TextureId> sprites_;  // serial << 12 | raster size
