@@ -4,11 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-extern "C" {
-#include <libavformat/avformat.h>  // Required for: the length of OGG clips
-}
-
 #include "platform/audio/audio_backend.h"
+#include "platform/ffmpeg_api.h"  // Required for: the length of OGG clips
 #include "platform/log.h"
 
 namespace bb {
@@ -64,11 +61,14 @@ std::string readWav(const std::string& path, double& length, int& rate, int& cha
 }
 
 std::string readWithFfmpeg(const std::string& path, double& length, int& rate, int& channels) {
+    std::string why;
+    const FfmpegApi* ff = ffmpegApi(&why);
+    if (!ff) return "cannot be read without the FFmpeg libraries (" + why + ")";
     AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return "not a readable sound file";
+    if (ff->avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return "not a readable sound file";
     std::string err;
-    if (avformat_find_stream_info(fmt, nullptr) < 0) err = "its streams cannot be read";
-    int s = err.empty() ? av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) : -1;
+    if (ff->avformat_find_stream_info(fmt, nullptr) < 0) err = "its streams cannot be read";
+    int s = err.empty() ? ff->av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) : -1;
     if (err.empty() && s < 0) err = "no audio stream";
     if (err.empty()) {
         AVStream* st = fmt->streams[s];
@@ -81,7 +81,7 @@ std::string readWithFfmpeg(const std::string& path, double& length, int& rate, i
         else
             err = "its length is unknown";
     }
-    avformat_close_input(&fmt);
+    ff->avformat_close_input(&fmt);
     return err;
 }
 

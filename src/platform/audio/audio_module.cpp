@@ -1,13 +1,13 @@
 #include "platform/audio/audio_module.h"
 
 #include <SDL.h>        // Required for: the audio subsystem
-#include <SDL_mixer.h>  // Required for: mixing clips and music on the device
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/mixer_api.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
@@ -20,6 +20,7 @@ namespace bb {
 namespace {
 uint64_t g_openDevice = 0;
 uint64_t g_lastDevice = 0;
+const MixerApi* g_mix = nullptr;  // opened with the first device; every call below needs one
 
 int deviceVolume(float gain) { return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 float percent(int v) { return float(std::clamp(v, 0, 100)) / 100.0f; }
@@ -29,7 +30,7 @@ int toPercent(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 100)
 namespace audio_backend {
 uint64_t currentDevice() { return g_openDevice; }
 void releaseChunk(void*& chunk, uint64_t device) {
-    if (chunk && device != 0 && device == g_openDevice) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    if (chunk && device != 0 && device == g_openDevice) g_mix->Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
     chunk = nullptr;
 }
 }  // namespace audio_backend
@@ -46,26 +47,31 @@ void AudioModule::openDevice(const AudioOptions& o) {
         logLine("audio: the output device is in use by another engine; this one plays unheard");
         return;
     }
+    std::string why;
+    if (!g_mix && !(g_mix = mixerApi(&why))) {
+        logf("audio: no sound mixer ({}); sounds play unheard", why);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logf("audio: no audio subsystem ({}); sounds play unheard", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(o.sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (g_mix->Mix_OpenAudio(o.sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         logf("audio: no output device ({}); sounds play unheard", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     int freq = 0, chans = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &chans);
+    g_mix->Mix_QuerySpec(&freq, &format, &chans);
     if (format != AUDIO_S16SYS || (chans != 1 && chans != 2)) {
         // Samples of videos are made in the device's format; keep to the two we make.
         logf("audio: the device offers an unusual format ({} channels); sounds play unheard", chans);
-        Mix_CloseAudio();
+        g_mix->Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(o.channels);
+    g_mix->Mix_AllocateChannels(o.channels);
     outRate_ = freq;
     outChannels_ = chans;
     device_ = g_openDevice = ++g_lastDevice;
@@ -74,15 +80,15 @@ void AudioModule::openDevice(const AudioOptions& o) {
 
 void AudioModule::closeDevice() {
     if (!device_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    g_mix->Mix_HaltChannel(-1);
+    g_mix->Mix_HaltMusic();
     for (size_t i = voices_.size(); i-- > 0;) dropVoice(i);
-    if (music_.handle) Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
+    if (music_.handle) g_mix->Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
     music_.handle = nullptr;
     for (auto& w : decoded_)
         if (auto clip = w.lock()) audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
     decoded_.clear();
-    Mix_CloseAudio();
+    g_mix->Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_openDevice = 0;
     device_ = 0;
@@ -116,7 +122,7 @@ void AudioModule::lateFrame(Engine&) {
             continue;
         }
         if (v.fromSource && !v.source) {  // its source is gone: so is its sound
-            Mix_HaltChannel(v.channel);
+            g_mix->Mix_HaltChannel(v.channel);
             dropVoice(i);
             continue;
         }
@@ -145,20 +151,20 @@ void AudioModule::playMusic(std::shared_ptr<AudioClip> clip, bool loop) {
     music_.startedAt = engine_.time().unscaledTime();
     Trace::event("music", {{"clip", clip->name()}, {"loop", loop}});
     if (!device_) return;
-    Mix_Music* m = Mix_LoadMUS(clip->path().c_str());
+    Mix_Music* m = g_mix->Mix_LoadMUS(clip->path().c_str());
     if (!m) {
         logf("music \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
         return;
     }
     music_.handle = m;
     applyMusicGain();
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logf("music \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
+    if (g_mix->Mix_PlayMusic(m, loop ? -1 : 1) != 0) logf("music \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
 }
 
 void AudioModule::stopMusic() {
     if (music_.handle) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
+        g_mix->Mix_HaltMusic();
+        g_mix->Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
         music_.handle = nullptr;
     }
     music_ = Music{};
@@ -167,7 +173,7 @@ void AudioModule::stopMusic() {
 bool AudioModule::musicPlaying() const { return music_.playing; }
 
 void AudioModule::applyMusicGain() const {
-    if (device_) Mix_VolumeMusic(deviceVolume(outputGain(musicVolume())));
+    if (device_) g_mix->Mix_VolumeMusic(deviceVolume(outputGain(musicVolume())));
 }
 
 // ---- sounds of no object ------------------------------------------------------------
@@ -189,7 +195,7 @@ void AudioModule::playUiSound(const std::string& clipName, float volume) {
 void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (clip->chunk_ && clip->chunkDevice_ == device_) return clip->chunk_;
     if (clip->unplayable_) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(clip->path().c_str());
+    Mix_Chunk* c = g_mix->Mix_LoadWAV(clip->path().c_str());
     if (!c) {
         logf("sound clip \"{}\": cannot be played: {}", clip->name(), Mix_GetError());
         clip->unplayable_ = true;  // say it once
@@ -218,7 +224,7 @@ VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource>
 VoiceId AudioModule::startSamples(std::shared_ptr<const std::vector<int16_t>> samples, float gain) {
     if (!device_ || !samples || samples->empty()) return 0;
     // The chunk only points at the samples; the voice keeps them alive while it plays.
-    Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+    Mix_Chunk* c = g_mix->Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
                                      Uint32(samples->size() * sizeof(int16_t)));
     if (!c) return 0;
     Voice v;
@@ -226,18 +232,18 @@ VoiceId AudioModule::startSamples(std::shared_ptr<const std::vector<int16_t>> sa
     v.samples = std::move(samples);
     v.ownChunk = c;
     VoiceId id = place(std::move(v), c, false);
-    if (!id) Mix_FreeChunk(c);
+    if (!id) g_mix->Mix_FreeChunk(c);
     return id;
 }
 
 VoiceId AudioModule::place(Voice v, void* chunk, bool loop) {
-    int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+    int ch = g_mix->Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
     if (ch < 0) {
         // Every channel busy: the oldest voice gives way.
         if (voices_.empty()) return 0;
-        Mix_HaltChannel(voices_.front().channel);
+        g_mix->Mix_HaltChannel(voices_.front().channel);
         dropVoice(0);
-        ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+        ch = g_mix->Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
         if (ch < 0) return 0;
     }
     // A voice that finished on this channel since the last frame is over.
@@ -257,7 +263,7 @@ void AudioModule::applyGain(const Voice& v) const {
         const AudioSource* s = v.source.get();
         gain = s && !s->mute ? s->volume * v.scale : 0;
     }
-    Mix_Volume(v.channel, deviceVolume(outputGain(gain)));
+    g_mix->Mix_Volume(v.channel, deviceVolume(outputGain(gain)));
 }
 
 void AudioModule::setVoiceGain(VoiceId id, float gain) {
@@ -270,7 +276,7 @@ void AudioModule::setVoiceGain(VoiceId id, float gain) {
 void AudioModule::stopVoice(VoiceId id) {
     for (size_t i = 0; i < voices_.size(); ++i)
         if (voices_[i].id == id) {
-            Mix_HaltChannel(voices_[i].channel);
+            g_mix->Mix_HaltChannel(voices_[i].channel);
             dropVoice(i);
             return;
         }
@@ -278,7 +284,7 @@ void AudioModule::stopVoice(VoiceId id) {
 
 void AudioModule::dropVoice(size_t index) {
     Voice& v = voices_[index];
-    if (v.ownChunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(v.ownChunk));  // halts it if it still plays
+    if (v.ownChunk) g_mix->Mix_FreeChunk(static_cast<Mix_Chunk*>(v.ownChunk));  // halts it if it still plays
     voices_.erase(voices_.begin() + long(index));
 }
 
@@ -286,7 +292,7 @@ bool AudioModule::voiceSounding(VoiceId id) const {
     const Voice* v = find(id);
     if (!v || !device_) return false;
     Mix_Chunk* expected = static_cast<Mix_Chunk*>(v->ownChunk ? v->ownChunk : v->clip ? v->clip->chunk_ : nullptr);
-    return Mix_Playing(v->channel) && Mix_GetChunk(v->channel) == expected;
+    return g_mix->Mix_Playing(v->channel) && g_mix->Mix_GetChunk(v->channel) == expected;
 }
 
 size_t AudioModule::voicesOnDevice() const {
@@ -296,7 +302,7 @@ size_t AudioModule::voicesOnDevice() const {
 int AudioModule::voiceDeviceVolume(VoiceId id) const {
     const Voice* v = find(id);
     if (!v || !voiceSounding(id)) return -1;
-    return Mix_Volume(v->channel, -1);
+    return g_mix->Mix_Volume(v->channel, -1);
 }
 
 AudioModule::Voice* AudioModule::find(VoiceId id) {

@@ -1,17 +1,12 @@
 #include "platform/video/video_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/ffmpeg_api.h"
 
 namespace bb {
 
 struct VideoDecoder::State {
     std::string path;
+    const FfmpegApi* ff = nullptr;  // set by the first open
     AVFormatContext* fmt = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* sws = nullptr;
@@ -33,13 +28,15 @@ struct VideoDecoder::State {
 
     ~State() { close(); }
     void close() {
-        sws_freeContext(sws);
-        sws = nullptr;
-        av_frame_free(&pending);
-        av_frame_free(&shown);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
+        if (ff) {  // nothing can have been opened before the libraries were
+            ff->sws_freeContext(sws);
+            sws = nullptr;
+            ff->av_frame_free(&pending);
+            ff->av_frame_free(&shown);
+            ff->av_packet_free(&packet);
+            ff->avcodec_free_context(&codec);
+            if (fmt) ff->avformat_close_input(&fmt);
+        }
         stream = -1;
         pendingValid = flushed = eof = false;
         pictureTime = lastTime = -1;
@@ -49,18 +46,18 @@ struct VideoDecoder::State {
     // the decoder cannot get past, which ends the clip the same way).
     bool decodeNext(AVFrame* out) {
         for (;;) {
-            int r = avcodec_receive_frame(codec, out);
+            int r = ff->avcodec_receive_frame(codec, out);
             if (r == 0) return true;
             if (r != AVERROR(EAGAIN)) return false;
             if (flushed) return false;
-            r = av_read_frame(fmt, packet);
+            r = ff->av_read_frame(fmt, packet);
             if (r < 0) {
-                avcodec_send_packet(codec, nullptr);
+                ff->avcodec_send_packet(codec, nullptr);
                 flushed = true;
                 continue;
             }
-            if (packet->stream_index == stream) avcodec_send_packet(codec, packet);  // a bad packet is skipped
-            av_packet_unref(packet);
+            if (packet->stream_index == stream) ff->avcodec_send_packet(codec, packet);  // a bad packet is skipped
+            ff->av_packet_unref(packet);
         }
     }
 
@@ -83,21 +80,24 @@ std::string VideoDecoder::open(const std::string& path) {
     State& s = *s_;
     s.close();
     s.path = path;
-    if (avformat_open_input(&s.fmt, path.c_str(), nullptr, nullptr) < 0) return "not a readable video file";
-    if (avformat_find_stream_info(s.fmt, nullptr) < 0) return "its streams cannot be read";
+    std::string why;
+    if (!s.ff && !(s.ff = ffmpegApi(&why))) return "the video libraries cannot be opened (" + why + ")";
+    const FfmpegApi* ff = s.ff;
+    if (ff->avformat_open_input(&s.fmt, path.c_str(), nullptr, nullptr) < 0) return "not a readable video file";
+    if (ff->avformat_find_stream_info(s.fmt, nullptr) < 0) return "its streams cannot be read";
     const AVCodec* dec = nullptr;
-    s.stream = av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
+    s.stream = ff->av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
     if (s.stream < 0 || !dec) return "no picture stream we can decode";
-    s.sound = av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    s.sound = ff->av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     AVStream* st = s.fmt->streams[s.stream];
-    s.codec = avcodec_alloc_context3(dec);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return "its picture stream cannot be set up";
+    s.codec = ff->avcodec_alloc_context3(dec);
+    if (!s.codec || ff->avcodec_parameters_to_context(s.codec, st->codecpar) < 0) return "its picture stream cannot be set up";
     s.codec->thread_count = 1;  // one thread: the frame loop decides when pictures are made
-    if (avcodec_open2(s.codec, dec, nullptr) < 0) return "its picture decoder cannot be opened";
+    if (ff->avcodec_open2(s.codec, dec, nullptr) < 0) return "its picture decoder cannot be opened";
     if (s.codec->width <= 0 || s.codec->height <= 0 || s.codec->width > 4096 || s.codec->height > 4096)
         return "its picture size is out of range";
-    s.sws = sws_getContext(s.codec->width, s.codec->height, s.codec->pix_fmt, s.codec->width, s.codec->height,
-                           AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.sws = ff->sws_getContext(s.codec->width, s.codec->height, s.codec->pix_fmt, s.codec->width, s.codec->height,
+                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.sws) return "its picture format cannot be converted";
     s.timeBase = av_q2d(st->time_base);
     s.startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
@@ -107,9 +107,9 @@ std::string VideoDecoder::open(const std::string& path) {
         s.length = double(st->duration) * s.timeBase;
     else
         s.length = 0;  // learnt at the end
-    s.packet = av_packet_alloc();
-    s.pending = av_frame_alloc();
-    s.shown = av_frame_alloc();
+    s.packet = ff->av_packet_alloc();
+    s.pending = ff->av_frame_alloc();
+    s.shown = ff->av_frame_alloc();
     s.rgba.assign(size_t(s.codec->width) * s.codec->height * 4, 0);
     return {};
 }
@@ -125,6 +125,7 @@ double VideoDecoder::pictureTime() const { return s_->pictureTime; }
 bool VideoDecoder::advanceTo(double t) {
     State& s = *s_;
     if (!s.codec) return false;
+    const FfmpegApi* ff = s.ff;
     bool got = false;
     for (;;) {
         if (!s.pendingValid) {
@@ -138,8 +139,8 @@ bool VideoDecoder::advanceTo(double t) {
         }
         // The first picture shows at once, whatever its stamp.
         if (s.pendingTime > t + 1e-6 && s.pictureTime >= 0) break;
-        av_frame_unref(s.shown);
-        av_frame_move_ref(s.shown, s.pending);
+        ff->av_frame_unref(s.shown);
+        ff->av_frame_move_ref(s.shown, s.pending);
         s.pendingValid = false;
         s.pictureTime = s.pendingTime;
         got = true;
@@ -148,7 +149,7 @@ bool VideoDecoder::advanceTo(double t) {
     if (got) {
         uint8_t* dst[1] = {s.rgba.data()};
         int stride[1] = {s.codec->width * 4};
-        sws_scale(s.sws, s.shown->data, s.shown->linesize, 0, s.codec->height, dst, stride);
+        ff->sws_scale(s.sws, s.shown->data, s.shown->linesize, 0, s.codec->height, dst, stride);
     }
     if (s.eof && s.length <= 0 && s.lastTime >= 0) {
         AVRational rate = s.fmt->streams[s.stream]->avg_frame_rate;
@@ -165,63 +166,65 @@ bool VideoDecoder::rewind() {
 
 std::string VideoDecoder::decodeSound(int rate, int channels, double maxSeconds, std::vector<int16_t>& out) const {
     out.clear();
+    const FfmpegApi* ff = s_->ff;
+    if (!ff) return "no clip is open";
     AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, s_->path.c_str(), nullptr, nullptr) < 0) return "not a readable video file";
+    if (ff->avformat_open_input(&fmt, s_->path.c_str(), nullptr, nullptr) < 0) return "not a readable video file";
     std::string err;
     const AVCodec* dec = nullptr;
     AVCodecContext* ctx = nullptr;
     SwrContext* swr = nullptr;
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* pkt = ff->av_packet_alloc();
+    AVFrame* frame = ff->av_frame_alloc();
     int stream = -1;
-    if (avformat_find_stream_info(fmt, nullptr) < 0) err = "its streams cannot be read";
-    if (err.empty() && (stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0)) < 0) err = "no sound track";
+    if (ff->avformat_find_stream_info(fmt, nullptr) < 0) err = "its streams cannot be read";
+    if (err.empty() && (stream = ff->av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0)) < 0) err = "no sound track";
     if (err.empty()) {
-        ctx = avcodec_alloc_context3(dec);
-        if (!ctx || avcodec_parameters_to_context(ctx, fmt->streams[stream]->codecpar) < 0 || avcodec_open2(ctx, dec, nullptr) < 0)
+        ctx = ff->avcodec_alloc_context3(dec);
+        if (!ctx || ff->avcodec_parameters_to_context(ctx, fmt->streams[stream]->codecpar) < 0 || ff->avcodec_open2(ctx, dec, nullptr) < 0)
             err = "its sound decoder cannot be opened";
     }
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
-    if (err.empty() && (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &ctx->ch_layout, ctx->sample_fmt,
+    ff->av_channel_layout_default(&outLayout, channels);
+    if (err.empty() && (ff->swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &ctx->ch_layout, ctx->sample_fmt,
                                             ctx->sample_rate, 0, nullptr) < 0 ||
-                        swr_init(swr) < 0))
+                        ff->swr_init(swr) < 0))
         err = "its sound cannot be resampled";
     const size_t limit = size_t(maxSeconds * rate) * size_t(channels);
     auto convert = [&](const uint8_t** in, int inSamples) {
-        int room = swr_get_out_samples(swr, inSamples);
+        int room = ff->swr_get_out_samples(swr, inSamples);
         if (room <= 0) return;
         size_t at = out.size();
         out.resize(at + size_t(room) * size_t(channels));
         uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
-        int made = swr_convert(swr, dst, room, in, inSamples);
+        int made = ff->swr_convert(swr, dst, room, in, inSamples);
         out.resize(at + size_t(std::max(made, 0)) * size_t(channels));
     };
     bool flushed = false;
     while (err.empty() && out.size() < limit) {
-        int r = avcodec_receive_frame(ctx, frame);
+        int r = ff->avcodec_receive_frame(ctx, frame);
         if (r == 0) {
             convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-            av_frame_unref(frame);
+            ff->av_frame_unref(frame);
             continue;
         }
         if (r != AVERROR(EAGAIN) || flushed) break;
-        if (av_read_frame(fmt, pkt) < 0) {
-            avcodec_send_packet(ctx, nullptr);
+        if (ff->av_read_frame(fmt, pkt) < 0) {
+            ff->avcodec_send_packet(ctx, nullptr);
             flushed = true;
             continue;
         }
-        if (pkt->stream_index == stream) avcodec_send_packet(ctx, pkt);
-        av_packet_unref(pkt);
+        if (pkt->stream_index == stream) ff->avcodec_send_packet(ctx, pkt);
+        ff->av_packet_unref(pkt);
     }
     if (err.empty()) convert(nullptr, 0);  // what the resampler still holds
     if (out.size() > limit) out.resize(limit);
-    av_channel_layout_uninit(&outLayout);
-    swr_free(&swr);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
+    ff->av_channel_layout_uninit(&outLayout);
+    ff->swr_free(&swr);
+    ff->av_frame_free(&frame);
+    ff->av_packet_free(&pkt);
+    ff->avcodec_free_context(&ctx);
+    ff->avformat_close_input(&fmt);
     return err;
 }
 
