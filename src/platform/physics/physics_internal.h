@@ -159,6 +159,15 @@ struct ContactState {
     bool trigger = false;
 };
 
+// Bullet reserves room for 4,096 contacts up front (4 MB); a school level touches a
+// few hundred at most, and past the pool Bullet takes memory from the heap.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
@@ -167,7 +176,7 @@ struct PhysicsWorld::Impl {
     Engine* engine = nullptr;
 
     // ---- Bullet ----
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -52,6 +52,10 @@ bool Program::build(const char* name, const char* vs, const char* fs, const char
     glBindAttribLocation(p, 2, "aUV");
     glBindAttribLocation(p, 3, "aColor");
     glLinkProgram(p);
+    // Detached, the shaders are really deleted: the driver keeps their compiled form
+    // for as long as they stay attached.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
