@@ -5,8 +5,12 @@
 //     <= 300 draw calls, resident memory < 110 MB.
 //   BM_StartUpToFirstFrame: window, GL context, shaders and the first drawn frame of
 //     a small scene. Budget: <= 200 ms.
-// Run: build/release/bin/render_bench (SDL_VIDEODRIVER=offscreen on a machine without a display).
+// Run: build/bin/render_bench (SDL_VIDEODRIVER=offscreen on a machine without a display).
+// Experiments, to see where a frame's time goes: BB_BENCH_ONLY=empty|ground|props,
+// BB_NO_HUD=1, BB_NO_SKY=1, BB_NO_SHADOWS=1, BB_SHADOW_SIZE=N; BB_BENCH_SMAPS=1
+// prints the resident memory by mapping.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>  // Required for: getrusage (CPU of the raster threads)
 
 #include <algorithm>
@@ -135,7 +139,7 @@ void buildLevel(Scene& s, std::vector<GameObject*>& pupils) {
     cam->setTag("MainCamera");
     cam->transform().setPosition({0, 6, -14});
     cam->transform().lookAt(Vec3{0, 0.5f, 4});
-    cam->addComponent<Camera>();
+    cam->addComponent<Camera>()->useSky = !std::getenv("BB_NO_SKY");
     GameObject* sun = s.createObject("Sun");
     sun->transform().setEulerAngles({50, -30, 0});
     sun->addComponent<Light>();
@@ -183,7 +187,7 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     r->setDrawEveryFrame(true);
-    engine.addModule(std::make_unique<HudStandIn>(*r));
+    if (!std::getenv("BB_NO_HUD")) engine.addModule(std::make_unique<HudStandIn>(*r));
     Scene& s = engine.newScene("Bench");
     std::vector<GameObject*> pupils;
     buildLevel(s, pupils);
@@ -192,6 +196,7 @@ void BM_LevelFrame(benchmark::State& state) {
     engine.frame(1.0 / 60);
     r->finish();
     state.counters["rss_first_frame_mb"] = residentMb("VmRSS:");
+    if (std::getenv("BB_TRIM")) { malloc_trim(0); state.counters["rss_trim_mb"] = residentMb("VmRSS:"); }
     double cpu = 0, worstCpu = 0;
     int drawCalls = 0, triangles = 0;
     float t = 0;

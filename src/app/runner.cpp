@@ -182,6 +182,14 @@ std::string parseInputScript(const std::string& text, const std::string& label, 
 // ---- the run ----------------------------------------------------------------------
 namespace {
 
+// The process's resident high mark (VmHWM), 0 where the system does not tell.
+int64_t peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
 struct Release {
     double t;
     int kind;  // 0 key, 1 button, 2 pointer
@@ -330,6 +338,7 @@ int runGame(const RunOptions& o) {
     bool quit = false;
     int64_t frames = 0;
     auto last = std::chrono::steady_clock::now();
+    const auto loopStart = last;
     while (!quit && !engine.quitRequested()) {
         if (o.frames >= 0 && frames >= o.frames) break;
         double now = engine.time().unscaledTime();
@@ -360,7 +369,9 @@ int runGame(const RunOptions& o) {
         engine.frame(step);
         ++frames;
     }
-    Trace::event("quit", {{"frames", frames}});
+    // What a timed run needs: frames over wall-clock seconds, and the memory high mark.
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    Trace::event("quit", {{"frames", frames}, {"wallSeconds", wall}, {"peakResidentKb", peakResidentKb()}});
     Trace::close();
     return kExitOk;
 }
