@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/input.h"
@@ -30,6 +31,16 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 uint64_t gRendererSerial = 0;
 
 constexpr float kStaticCell = 32.0f;  // static batches are split into cells this wide
+
+// The sky dome: rings of equal height of the gradient, drawn per vertex and
+// interpolated. Above the horizon the rings sit at heights (k / 12)^3 of the view
+// direction: linear interpolation between them stays within half an 8-bit step of the
+// exact gradient, which rises steeply just above the horizon. Below it the haze is
+// linear down to a quarter and flat beyond. Wide bands are split further, so that the
+// flat triangles stay close to the sphere.
+constexpr int kSkySegments = 48;   // around the camera
+constexpr int kSkyUpperBands = 12;
+constexpr float kSkyBandDegrees = 10;
 
 // ---- view volumes -------------------------------------------------------------
 
@@ -156,7 +167,7 @@ struct Renderer::Impl {
     MeshProgram meshOpaque, meshBlended;
     MeshProgram* mesh = nullptr;  // the one in use
     gl::Program depthProgram, skyProgram, overlayProgram;
-    GLint depthViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
+    GLint depthViewProj = -1, skyDome = -1, skyViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
     GLint overlayScreen = -1, overlayTex = -1;
     GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
     // The static casters' depth, kept while the shadow box and the batches stay the same.
@@ -168,7 +179,8 @@ struct Renderer::Impl {
     uint64_t cachedShadowStamp = ~0ull;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
-    GLuint skyVao = 0, skyVbo = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyDomeIndices = 0;   // then six for the screen's quad
     int shadowSize = 2048;
 
     // static batches
@@ -295,6 +307,8 @@ bool Renderer::Impl::makeGlObjects() {
                  p.uniform("uFogRange"), p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
     }
     depthViewProj = depthProgram.uniform("uViewProj");
+    skyDome = skyProgram.uniform("uDome");
+    skyViewProj = skyProgram.uniform("uViewProj");
     skyInvViewProj = skyProgram.uniform("uInvViewProj");
     skyCameraPos = skyProgram.uniform("uCameraPos");
     skyTop = skyProgram.uniform("uTop");
@@ -373,13 +387,45 @@ bool Renderer::Impl::makeGlObjects() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
 
-    // One triangle covering the screen.
-    const float tri[9] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    // The sky: the dome's rings from the bottom up, then the screen's corners.
+    std::vector<float> heights = {-1.0f, -0.25f, 0.0f};
+    for (int k = 1; k <= kSkyUpperBands; ++k) heights.push_back(std::pow(float(k) / kSkyUpperBands, 3.0f));
+    // No band wider than kSkyBandDegrees, or its flat triangles would sag inside the dome.
+    for (size_t i = 0; i + 1 < heights.size(); ++i) {
+        float a = std::asin(heights[i]), b = std::asin(heights[i + 1]);
+        int pieces = static_cast<int>(std::ceil((b - a) / (kSkyBandDegrees * kDeg2Rad) - 1e-4f));
+        for (int k = 1; k < pieces; ++k) heights.insert(heights.begin() + static_cast<std::ptrdiff_t>(i + k), std::sin(a + (b - a) * float(k) / pieces));
+        i += static_cast<size_t>(std::max(pieces - 1, 0));
+    }
+    std::vector<float> grid;
+    for (float y : heights) {
+        float r = std::sqrt(std::max(0.0f, 1 - y * y));
+        for (int i = 0; i < kSkySegments; ++i) {
+            float a = float(i) / kSkySegments * 360.0f * kDeg2Rad;
+            grid.insert(grid.end(), {r * std::cos(a), y, r * std::sin(a)});
+        }
+    }
+    std::vector<uint16_t> cells;
+    for (size_t ring = 0; ring + 1 < heights.size(); ++ring)
+        for (int i = 0; i < kSkySegments; ++i) {
+            auto at = [](size_t rr, int ii) { return static_cast<uint16_t>(rr * kSkySegments + ii % kSkySegments); };
+            cells.insert(cells.end(), {at(ring, i), at(ring, i + 1), at(ring + 1, i + 1), at(ring, i), at(ring + 1, i + 1),
+                                       at(ring + 1, i)});
+        }
+    skyDomeIndices = static_cast<GLsizei>(cells.size());
+    auto corner = static_cast<uint16_t>(grid.size() / 3);
+    grid.insert(grid.end(), {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
+    cells.insert(cells.end(), {corner, uint16_t(corner + 1), uint16_t(corner + 2), corner, uint16_t(corner + 2),
+                               uint16_t(corner + 3)});
     glGenVertexArrays(1, &skyVao);
     glBindVertexArray(skyVao);
     glGenBuffers(1, &skyVbo);
+    glGenBuffers(1, &skyIbo);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(tri), tri, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(uint16_t)), cells.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glBindVertexArray(0);
@@ -410,8 +456,8 @@ void Renderer::Impl::close() {
         if (staticShadowFbo) glDeleteFramebuffers(1, &staticShadowFbo);
         GLuint vaos[3] = {streamVao, overlayVao, skyVao};
         glDeleteVertexArrays(3, vaos);
-        GLuint bufs[5] = {streamVbo, streamIbo, overlayVbo, overlayIbo, skyVbo};
-        glDeleteBuffers(5, bufs);
+        GLuint bufs[6] = {streamVbo, streamIbo, overlayVbo, overlayIbo, skyVbo, skyIbo};
+        glDeleteBuffers(6, bufs);
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
@@ -966,7 +1012,17 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
         glUniform3fv(skyTop, 1, &sky.top.x);
         glUniform3fv(skyHorizon, 1, &sky.horizon.x);
         glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (cam->orthographic) {
+            glUniform1i(skyDome, 0);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(skyDomeIndices) * sizeof(uint16_t)));
+        } else {
+            // Turned as the camera, never moved: the sky is infinitely far.
+            Mat4 turn = cam->projectionMatrix() * Mat4(glm::mat3(cam->viewMatrix()));
+            glUniform1i(skyDome, 1);
+            glUniformMatrix4fv(skyViewProj, 1, GL_FALSE, &turn[0][0]);
+            glDrawElements(GL_TRIANGLES, skyDomeIndices, GL_UNSIGNED_SHORT, nullptr);
+        }
         ++stats.drawCalls;
         glEnable(GL_CULL_FACE);
     }

@@ -101,33 +101,49 @@ precision mediump float;
 void main() {}
 )";
 
+// The sky's gradient is worked out per vertex of a screen-space grid (renderer.cpp,
+// kSkyColumns × kSkyRows) and only interpolated per pixel: a full-screen pass costs
+// little more than a clear on a software rasteriser. The rows are dense enough that
+// the steep rise just above the horizon shows no kink.
+// The sky's gradient is worked out per vertex and only interpolated per pixel, so a
+// full-screen pass costs little more than a clear on a software rasteriser. For a
+// perspective view the vertices are a dome around the camera whose rings follow
+// heights of the gradient (renderer.cpp: dense just above the horizon, where it rises
+// steepest, and one ring on the horizon itself, where it bends); for an orthographic
+// view, whose gradient barely changes across the screen, they are the screen's corners.
 const char* const kSkyVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-out vec2 vNdc;
+layout(location = 0) in vec3 aPos;  // dome: a unit direction; screen: clip-space x, y
+uniform bool uDome;
+uniform mat4 uViewProj;             // dome: the camera's turn and projection, no move
+uniform mat4 uInvViewProj;          // screen
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out mediump vec3 vColor;
 void main() {
-    vNdc = aPos.xy;
-    // Just short of the far plane: drawn after the opaque shapes, only where none is.
-    gl_Position = vec4(aPos.xy, 0.99999, 1.0);
+    vec3 dir;
+    if (uDome) {
+        dir = aPos;
+        gl_Position = uViewProj * vec4(aPos, 1.0);
+        // Just short of the far plane: drawn after the opaque shapes, only where none is.
+        gl_Position.z = gl_Position.w * 0.99999;
+    } else {
+        vec4 far = uInvViewProj * vec4(aPos.xy, 1.0, 1.0);
+        dir = normalize(far.xyz / far.w - uCameraPos);
+        gl_Position = vec4(aPos.xy, 0.99999, 1.0);
+    }
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uTop, pow(up, 0.55));
+    // Below the horizon the sky settles a touch darker, as haze over the ground.
+    vColor = mix(c, uHorizon * 0.94, clamp(-dir.y * 4.0, 0.0, 1.0));
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-in vec2 vNdc;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uTop, pow(up, 0.55));
-    // Below the horizon the sky settles a touch darker, as haze over the ground.
-    c = mix(c, uHorizon * 0.94, clamp(-dir.y * 4.0, 0.0, 1.0));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kOverlayVertex = R"(#version 300 es
