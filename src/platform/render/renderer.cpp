@@ -17,6 +17,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 
@@ -134,7 +135,14 @@ void setMeshAttributes() {
 
 // =============================================================================
 struct Renderer::Impl {
-    Impl(Engine& e, RendererOptions o) : engine(e), opt(std::move(o)), serial(++gRendererSerial) {}
+    Impl(Engine& e, RendererOptions o) : engine(e), opt(std::move(o)), serial(++gRendererSerial), scaler(scaleSettings(opt)) {}
+
+    static RenderScaleController::Settings scaleSettings(const RendererOptions& o) {
+        RenderScaleController::Settings s;
+        s.maxScale = std::clamp(o.maxRenderScale, 0.25f, 1.0f);
+        s.minScale = std::clamp(o.minRenderScale, 0.25f, s.maxScale);
+        return s;
+    }
 
     Engine& engine;
     RendererOptions opt;
@@ -212,6 +220,19 @@ struct Renderer::Impl {
     uint64_t framesDrawn = 0;
     bool drawEveryFrame = false;
 
+    // The adaptive render scale: the 3D view is drawn into this target, smaller than
+    // the window, and stretched onto it. Made only while the scale is below 1, at the
+    // scaled size; freed when it is back at 1.
+    RenderScaleController scaler;
+    float forcedScale = 0;        // > 0: pinned (tests)
+    Clock::time_point lastRender{};
+    bool rendered = false;
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneTargetFailed = false;
+    GLuint viewFbo = 0;           // where this frame's 3D view goes
+    Vec2 viewScale{1, 1};         // target pixels per window pixel
+
     // ---- set-up --------------------------------------------------------------
     bool open();
     bool makeGlObjects();
@@ -221,7 +242,12 @@ struct Renderer::Impl {
     void refreshSize();
 
     // ---- frame ---------------------------------------------------------------
-    void drawFrame();
+    // picture: a screenshot or read-back, drawn at scale 1 unless the scale is pinned.
+    void drawFrame(bool picture = false);
+    float scaleInUse(bool picture) const;
+    bool makeSceneTarget(int w, int h);
+    void freeSceneTarget();
+    void feedFrameTime();
     // Collects, culls, sorts and streams what cam sees (and what shadows it).
     void prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs);
     // Draws the prepared streams and the static batches into cam's viewport.
@@ -454,6 +480,7 @@ void Renderer::Impl::close() {
         glDeleteTextures(3, tex);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (staticShadowFbo) glDeleteFramebuffers(1, &staticShadowFbo);
+        freeSceneTarget();
         GLuint vaos[3] = {streamVao, overlayVao, skyVao};
         glDeleteVertexArrays(3, vaos);
         GLuint bufs[6] = {streamVbo, streamIbo, overlayVbo, overlayIbo, skyVbo, skyIbo};
@@ -915,10 +942,14 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     SkyColours sky = skyColours(rs);
     cpuMs += msSince(t0);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(int(off.x), int(off.y), int(size.x), int(size.y));
+    // The camera's rect in window pixels, onto the target (smaller at a scale below 1).
+    int x0 = static_cast<int>(std::lround(off.x * viewScale.x)), y0 = static_cast<int>(std::lround(off.y * viewScale.y));
+    int vw = std::max(1, static_cast<int>(std::lround((off.x + size.x) * viewScale.x)) - x0);
+    int vh = std::max(1, static_cast<int>(std::lround((off.y + size.y) * viewScale.y)) - y0);
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
+    glViewport(x0, y0, vw, vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(int(off.x), int(off.y), int(size.x), int(size.y));
+    glScissor(x0, y0, vw, vh);
     glDepthMask(GL_TRUE);
     Color bg = cam->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -1042,11 +1073,83 @@ void Renderer::Impl::drawStaticCasters(const Mat4& shadowMatrix) {
     }
 }
 
-void Renderer::Impl::drawFrame() {
+float Renderer::Impl::scaleInUse(bool picture) const {
+    if (forcedScale > 0) return forcedScale;
+    return opt.headless || picture ? 1.0f : scaler.scale();
+}
+
+bool Renderer::Impl::makeSceneTarget(int w, int h) {
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
+    freeSceneTarget();
+    if (sceneTargetFailed) return false;
+    glGenRenderbuffers(1, &sceneColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Once: the view is then always drawn at full size.
+        logf("render: no {}x{} target for a smaller 3D view; it is drawn at full size", w, h);
+        freeSceneTarget();
+        sceneTargetFailed = true;
+        return false;
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    return true;
+}
+
+void Renderer::Impl::freeSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColour) glDeleteRenderbuffers(1, &sceneColour);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColour = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
+void Renderer::Impl::feedFrameTime() {
+    // Windowed runs only: the time from one drawn frame to the next, all of the
+    // frame's work in it (scripts, physics, the driver's drawing).
+    auto now = Clock::now();
+    bool had = rendered;
+    double seconds = std::chrono::duration<double>(now - lastRender).count();
+    lastRender = now;
+    rendered = true;
+    if (opt.headless || forcedScale > 0 || !had) return;
+    float before = scaler.scale();
+    if (!scaler.frame(seconds)) return;
+    float after = scaler.scale();
+    logf("render: the 3D view at {:.0f} % of the window's size (frames took {:.1f} ms)", after * 100, scaler.medianMs());
+    Trace::event("renderScale", {{"scale", after}, {"from", before}, {"frameMs", scaler.medianMs()}});
+}
+
+void Renderer::Impl::drawFrame(bool picture) {
     auto t0 = Clock::now();
     stats = {};
     double cpuMs = 0;
     SDL_GL_MakeCurrent(window, context);
+    float scale = scaleInUse(picture);
+    int targetW = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int targetH = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (scale < 1 && !makeSceneTarget(targetW, targetH)) scale = 1;
+    if (scale >= 1) {
+        // A picture at full size leaves the target to the frames after it.
+        if (!picture) freeSceneTarget();
+        scale = 1;
+        viewFbo = 0;
+        viewScale = {1, 1};
+    } else {
+        viewFbo = sceneFbo;
+        viewScale = {float(targetW) / float(width), float(targetH) / float(height)};
+    }
+    stats.renderScale = scale;
     std::vector<Camera*> cams = Camera::allCameras(engine);
     Camera* main = Camera::drawing(engine);
     if (!main) {
@@ -1123,6 +1226,15 @@ void Renderer::Impl::drawFrame() {
                 prepare(*c, shadowMatrix, haveShadows, false, cpuMs);
                 drawView(c, shadowMatrix, haveShadows, cpuMs);
             }
+        if (viewFbo) {
+            // Stretched to the window, smoothly; the overlays then draw sharp on top.
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ++stats.drawCalls;
+        }
     }
     drawOverlays();
     stats.cpuMs = cpuMs;
@@ -1185,7 +1297,7 @@ void Renderer::Impl::drawOverlays() {
 
 bool Renderer::Impl::readFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!ok) return false;
-    drawFrame();
+    drawFrame(true);
     w = width;
     h = height;
     rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -1264,6 +1376,7 @@ void Renderer::lateFrame(Engine& engine) {
 void Renderer::render(Engine&) {
     if (!impl_->ok) return;
     if (impl_->opt.headless && !impl_->drawEveryFrame) return;  // nobody looks at this frame
+    impl_->feedFrameTime();
     impl_->drawFrame();
     SDL_GL_SwapWindow(impl_->window);
 }
@@ -1318,6 +1431,12 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 
 void Renderer::setDrawEveryFrame(bool on) { impl_->drawEveryFrame = on; }
 const FrameStats& Renderer::lastFrame() const { return impl_->stats; }
+float Renderer::renderScale() const { return impl_->scaleInUse(false); }
+
+void Renderer::forceRenderScale(float scale) {
+    impl_->forcedScale = scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 0.0f;
+    impl_->rendered = false;  // the time of a frame drawn at another scale tells nothing
+}
 
 void Renderer::finish() {
     if (impl_->ok) glFinish();

@@ -7,6 +7,9 @@
 // A frame (render hook, after every script and module has run):
 //   shadow map of the sun → sky → static batches → opaque shapes → transparent
 //   shapes (back to front) → lines and particles → overlays by sort order.
+// The 3D part may be drawn smaller into an offscreen target and stretched to the
+// window (the adaptive render scale); overlays are always drawn at window size.
+// Cameras, screen points and input stay in window pixels whatever the scale.
 // The UI hands its lists over each frame (submitOverlay, in lateFrame); lists stay
 // until the next frame begins, so a screenshot taken between frames shows them.
 //
@@ -33,6 +36,11 @@ struct RendererOptions {
     bool vsync = true;
     std::string title = "Bright Bell School";
     int shadowMapSize = 1024;       // texels per side of the sun's depth map
+    // Windowed runs draw the 3D view smaller when frames cannot keep 60 a second
+    // (stretched to the window; the HUD stays sharp): a share of each side, between
+    // these. Equal values pin it. Headless runs and pictures always draw at 1.
+    float minRenderScale = 0.6f;
+    float maxRenderScale = 1.0f;
 };
 
 // What one drawn frame cost (the last one drawn).
@@ -47,6 +55,7 @@ struct FrameStats {
     double cpuMs = 0;            // our own work before the driver draws (culling,
                                  // sorting, vertex streaming, uniforms)
     double frameMs = 0;          // the whole render hook, GL waits included
+    float renderScale = 1;       // of each side of the window, the 3D view was drawn at
 };
 
 class Renderer final : public EngineModule {
@@ -92,6 +101,11 @@ public:
     // Waits until the driver has drawn everything asked of it (timing, benchmarks).
     void finish();
     const FrameStats& lastFrame() const;
+    // The scale the 3D view is drawn at in the coming frames (see RendererOptions).
+    float renderScale() const;
+    // Pins the 3D view's scale (0.25 to 1) for every frame, pictures too; 0 gives it
+    // back to the adaptive choice. For tests and measurements.
+    void forceRenderScale(float scale);
     int drawCalls() const { return lastFrame().drawCalls; }
     uint64_t framesDrawn() const;
 
