@@ -3,11 +3,14 @@
 //     engine frame drawn and waited for. Budgets: >= 60 fps, our own CPU work for
 //     the frame (culling, sorting, streaming, uniforms) <= 2 ms (counter cpu_ms),
 //     <= 300 draw calls, resident memory < 110 MB.
+//   BM_LevelFrameAdaptiveScale: the same in a window, the 3D view's scale adapting
+//     (counter render_scale: the mean scale of the timed frames): what the scale buys.
 //   BM_StartUpToFirstFrame: window, GL context, shaders and the first drawn frame of
 //     a small scene. Budget: <= 200 ms.
 // Run: build/bin/render_bench (SDL_VIDEODRIVER=offscreen on a machine without a display).
 // Experiments, to see where a frame's time goes: BB_BENCH_ONLY=empty|ground|props,
-// BB_NO_HUD=1, BB_NO_SKY=1, BB_NO_SHADOWS=1, BB_SHADOW_SIZE=N; BB_BENCH_SMAPS=1
+// BB_NO_HUD=1, BB_NO_SKY=1, BB_NO_SHADOWS=1, BB_SHADOW_SIZE=N, BB_RENDER_SCALE=0.6 (the 3D
+// view drawn at that scale and stretched); BB_BENCH_SMAPS=1
 // prints the resident memory by mapping.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -172,12 +175,15 @@ void animate(std::vector<GameObject*>& pupils, Transform& camera, float t) {
     }
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// adaptive: a window (on the offscreen driver, no vsync) whose 3D scale follows the
+// frame rate, given a few seconds to settle before the frames are timed.
+void levelFrames(benchmark::State& state, bool adaptive) {
     state.counters["rss_process_start_mb"] = residentMb("VmRSS:");
     registerPlatformClasses();
     Engine engine;
     RendererOptions o;
-    o.headless = true;
+    o.headless = !adaptive;
+    o.vsync = false;
     if (const char* v = std::getenv("BB_SHADOW_SIZE")) o.shadowMapSize = std::atoi(v);
     double rssBefore = residentMb("VmRSS:");
     auto* r = engine.addModule(std::make_unique<Renderer>(engine, o));
@@ -187,6 +193,7 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     r->setDrawEveryFrame(true);
+    if (const char* v = std::getenv("BB_RENDER_SCALE")) r->forceRenderScale(float(std::atof(v)));
     if (!std::getenv("BB_NO_HUD")) engine.addModule(std::make_unique<HudStandIn>(*r));
     Scene& s = engine.newScene("Bench");
     std::vector<GameObject*> pupils;
@@ -200,6 +207,14 @@ void BM_LevelFrame(benchmark::State& state) {
     double cpu = 0, worstCpu = 0;
     int drawCalls = 0, triangles = 0;
     float t = 0;
+    if (adaptive)
+        for (auto settle = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - settle < std::chrono::seconds(6);) {
+            t += 1.0f / 60;
+            animate(pupils, cam, t);
+            engine.frame(1.0 / 60);
+            r->finish();
+        }
+    double scaleSum = 0;
     double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         t += 1.0f / 60;
@@ -210,7 +225,9 @@ void BM_LevelFrame(benchmark::State& state) {
         worstCpu = std::max(worstCpu, r->lastFrame().cpuMs);
         drawCalls = r->lastFrame().drawCalls;
         triangles = r->lastFrame().triangles;
+        scaleSum += r->lastFrame().renderScale;
     }
+    state.counters["render_scale"] = scaleSum / double(state.iterations());
     // All threads' CPU per frame: what the frame costs whatever else the machine runs.
     state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000 / double(state.iterations());
     state.counters["triangles"] = triangles;
@@ -222,8 +239,12 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["peak_rss_mb"] = residentMb("VmHWM:");
     if (std::getenv("BB_BENCH_SMAPS")) printMemoryMap();
 }
+void BM_LevelFrame(benchmark::State& state) { levelFrames(state, false); }
+// The same level in a window whose 3D view may be drawn smaller.
+void BM_LevelFrameAdaptiveScale(benchmark::State& state) { levelFrames(state, true); }
 // A fixed count runs the set-up once, so the memory figures are those of one level.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_LevelFrameAdaptiveScale)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     registerPlatformClasses();

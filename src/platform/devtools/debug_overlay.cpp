@@ -248,8 +248,8 @@ void DebugOverlay::Impl::frame() {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, std::clamp(size.y - 16, 200.0f, 560.0f)), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("DebugOverlay (F1)")) {
-        ImGui::Text("%.1f fps, %d draw calls", 1.0f / std::max(engine.time().unscaledDeltaTime(), 1e-4f),
-                    renderer.lastFrame().drawCalls);
+        ImGui::Text("%.1f fps, %d draw calls, 3D at %.0f %%", 1.0f / std::max(engine.time().unscaledDeltaTime(), 1e-4f),
+                    renderer.lastFrame().drawCalls, renderer.lastFrame().renderScale * 100);
         ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.4f), true);
         if (Scene* s = engine.activeScene()) {
             if (ImGui::TreeNodeEx(s->name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
