@@ -60,6 +60,22 @@ TEST_F(Batching, HidingShowingAddingAndRemovingStaticShapesRebuildsTheBatches) {
     EXPECT_TRUE(near(draw().at(160, 90), kRed, 0.02f)) << "a removed one goes";
 }
 
+TEST_F(Batching, StaticCastersAreDrawnIntoTheShadowMapOnlyWhenItsBoxMoves) {
+    GameObject* cam = addCamera({0, 6, -6}, {0, 0, 0});
+    addSun();
+    for (int i = 0; i < 5; ++i) addStatic({float(i) * 2 - 4, 0.5f, 0}, Color::hex(0xE0A45E));
+    draw();
+    EXPECT_GT(renderer->lastFrame().shadowDrawCalls, 0);
+    draw();
+    EXPECT_EQ(renderer->lastFrame().shadowDrawCalls, 0) << "the static casters' depth of the last frame serves";
+    cam->transform().translate({0.05f, 0, 0}, Space::World);
+    draw();
+    EXPECT_EQ(renderer->lastFrame().shadowDrawCalls, 0) << "a move within a step keeps the box";
+    cam->transform().translate({6, 0, 0}, Space::World);
+    draw();
+    EXPECT_GT(renderer->lastFrame().shadowDrawCalls, 0) << "the box moved";
+}
+
 TEST_F(Batching, ShapesOutsideTheViewAreCulled) {
     addCamera({0, 1, -6}, {0, 0.5f, 0});
     addShape("Seen", "box", {0, 0.5f, 0}, Color::hex(0xD9534F));

@@ -203,11 +203,8 @@ struct Renderer::Impl {
     GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
     // The static casters' depth, kept while the shadow box and the batches stay the same.
     GLuint staticShadowTex = 0, staticShadowFbo = 0;
-    Vec4 shadowKey{0, 0, 0, -1};
-    Vec3 shadowKeyDir{0, 0, 0};
-    Vec4 cachedShadowKey{0, 0, 0, -1};
-    Vec3 cachedShadowDir{0, 0, 0};
-    uint64_t cachedShadowStamp = ~0ull;
+    Mat4 cachedShadowMatrix{0.0f};     // the box it was drawn for (the matrix says it all)
+    uint64_t cachedShadowStamp = ~0ull;  // and the batches it was drawn from
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
@@ -286,8 +283,7 @@ struct Renderer::Impl {
     GLuint textureFor(Texture* t);
     void bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn);
     void drawOverlays();
-    // Also sets shadowKey and shadowKeyDir: what the box is, to tell when it moved.
-    Mat4 shadowViewProj(const Camera& cam, const Light& sun);
+    Mat4 shadowViewProj(const Camera& cam, const Light& sun) const;
     void drawStaticCasters(const Mat4& shadowMatrix);
     SkyColours skyColours(RenderSettings* rs);
 
@@ -875,7 +871,7 @@ void Renderer::Impl::bindGroupState(const GroupKey& key, bool shadowsOn, bool fo
     }
 }
 
-Mat4 Renderer::Impl::shadowViewProj(const Camera& cam, const Light& sun) {
+Mat4 Renderer::Impl::shadowViewProj(const Camera& cam, const Light& sun) const {
     // A box around the part of the view nearest the camera, turned to the sun and
     // moved in whole texels so that shadow edges do not crawl as the camera moves.
     float dist = std::clamp(sun.shadowDistance, 5.0f, 200.0f);
@@ -892,8 +888,6 @@ Mat4 Renderer::Impl::shadowViewProj(const Camera& cam, const Light& sun) {
     Vec3 lc = Vec3(rot * Vec4(centre, 1));
     lc = glm::floor(lc / step) * step;
     Vec3 snapped = Vec3(glm::inverse(rot) * Vec4(lc, 1));
-    shadowKey = Vec4(lc, radius);
-    shadowKeyDir = dir;
     Mat4 view = glm::lookAt(snapped - dir * (radius * 3), snapped, up);
     Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6);
     return proj * view;
@@ -1176,14 +1170,12 @@ void Renderer::Impl::drawFrame(bool picture) {
             depthProgram.use();
             glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
             if (staticShadowFbo) {
-                bool same = cachedShadowStamp == batchStamp && cachedShadowKey == shadowKey && cachedShadowDir == shadowKeyDir;
-                if (!same) {
+                if (cachedShadowStamp != batchStamp || cachedShadowMatrix != shadowMatrix) {
                     glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
                     glClear(GL_DEPTH_BUFFER_BIT);
                     drawStaticCasters(shadowMatrix);
                     cachedShadowStamp = batchStamp;
-                    cachedShadowKey = shadowKey;
-                    cachedShadowDir = shadowKeyDir;
+                    cachedShadowMatrix = shadowMatrix;
                 }
                 // Start from the static casters' depth, then add what moves.
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
