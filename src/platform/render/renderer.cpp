@@ -219,6 +219,11 @@ struct Renderer::Impl {
 
     // per-frame streams (kept to reuse their memory)
     std::vector<Item> items;
+    struct Effect {  // one of the two, in scene order
+        LineRenderer* line = nullptr;
+        ParticleSystem* particles = nullptr;
+    };
+    std::vector<Effect> effects;
     std::vector<MeshVertex> streamV;
     std::vector<uint32_t> streamI;
     std::vector<Group> groups;           // opaque, then transparent, then effects
@@ -268,7 +273,8 @@ struct Renderer::Impl {
     bool makeSceneTarget(int w, int h);
     void freeSceneTarget();
     void feedFrameTime();
-    // Collects, culls, sorts and streams what cam sees (and what shadows it).
+    // Collects, culls, sorts and streams what cam sees (and what shadows it), walking
+    // the objects once.
     void prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs);
     // Draws the prepared streams and the static batches into cam's viewport.
     void drawView(Camera* cam, const Mat4& shadowMatrix, bool haveShadows, double& cpuMs);
@@ -607,6 +613,7 @@ void Renderer::Impl::rebuildStaticBatches() {
 
 void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos) {
     items.clear();
+    effects.clear();
     staticSeen.clear();
     int mask = cam.cullingMask;
     int culled = 0;
@@ -652,6 +659,10 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
                 }
                 GroupKey key{&Shader::standard(), nullptr, true, t->castShadows};
                 items.push_back({&mesh, m, Color{}, key, glm::length(wb.center() - camPos)});
+            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                effects.push_back({line, nullptr});
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (!ps->particles().empty()) effects.push_back({nullptr, ps});
             }
         }
     });
@@ -790,30 +801,22 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
     effectGroupStart = phaseStart = groups.size();
     // Lines and particles.
     static const Shader* alphaUnlit = Shader::find("Unlit/Transparent");
-    int mask = cam.cullingMask;
-    engine.forEachLoadedObject([&](GameObject* g) {
-        if (mask != -1 && !(mask & (1 << (g->layer() & 31)))) return;
-        for (const auto& cp : g->components()) {
-            Component* c = cp.get();
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-                const Shader* sh = Shader::find(line->shader);
-                if (!sh || sh->blend == BlendMode::Opaque) sh = alphaUnlit;
-                uint32_t first = static_cast<uint32_t>(streamI.size());
-                appendLines(*line, camPos);
-                addGroup({sh, nullptr, false, false}, first);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (ps->particles().empty()) continue;
-                const ParticlePreset& pr = ps->resolvedPreset();
-                static const Shader* additive = Shader::find("Particles/Additive");
-                static const Shader* blended = Shader::find("Particles/Alpha Blended");
-                Texture* tex = pr.flat ? nullptr : softDotTexture().get();
-                uint32_t first = static_cast<uint32_t>(streamI.size());
-                appendParticles(*ps, cam);
-                addGroup({pr.additive ? additive : blended, tex, false, false}, first);
-            }
+    static const Shader* additive = Shader::find("Particles/Additive");
+    static const Shader* blended = Shader::find("Particles/Alpha Blended");
+    for (const Effect& e : effects) {
+        uint32_t first = static_cast<uint32_t>(streamI.size());
+        if (e.line) {
+            const Shader* sh = Shader::find(e.line->shader);
+            if (!sh || sh->blend == BlendMode::Opaque) sh = alphaUnlit;
+            appendLines(*e.line, camPos);
+            addGroup({sh, nullptr, false, false}, first);
+        } else {
+            const ParticlePreset& pr = e.particles->resolvedPreset();
+            Texture* tex = pr.flat ? nullptr : softDotTexture().get();
+            appendParticles(*e.particles, cam);
+            addGroup({pr.additive ? additive : blended, tex, false, false}, first);
         }
-    });
+    }
 }
 
 void Renderer::Impl::uploadStream() {
