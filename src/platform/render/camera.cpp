@@ -153,9 +153,11 @@ Camera* Camera::main(const Engine& engine) {
     return last && last->isActiveAndEnabled() ? last : nullptr;
 }
 
-Camera* Camera::drawing(const Engine& engine) {
+Camera* Camera::drawing(const Engine& engine) { return drawing(allCameras(engine)); }
+
+Camera* Camera::drawing(const std::vector<Camera*>& cameras) {
     Camera* best = nullptr;
-    for (Camera* c : allCameras(engine)) {
+    for (Camera* c : cameras) {
         bool full = c->rect.x <= 0 && c->rect.y <= 0 && c->rect.width >= 1 && c->rect.height >= 1;
         if (full && (!best || c->depth >= best->depth)) best = c;
     }

@@ -64,6 +64,8 @@ public:
     static std::vector<Camera*> allCameras(const Engine& engine);
     // The camera that draws the full view: highest depth, the later on ties.
     static Camera* drawing(const Engine& engine);
+    // The same, among cameras already found (allCameras).
+    static Camera* drawing(const std::vector<Camera*>& cameras);
 };
 
 }  // namespace bb

@@ -111,6 +111,22 @@ struct SkyColours {
     Vec3 top, horizon;
 };
 
+// What one camera's view is drawn with, worked out once by prepare for drawView.
+struct View {
+    Camera* cam;
+    Mat4 viewProj;
+    Vec3 camPos;
+    Frustum frustum;
+};
+
+// The frame's light, the same for every view.
+struct Lighting {
+    Light* sun = nullptr;
+    RenderSettings* settings = nullptr;  // none: the defaults
+    bool shadows = false;
+    Mat4 shadowMatrix{1.0f};
+};
+
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 uint8_t mulByte(uint8_t v, float f) {
@@ -275,9 +291,9 @@ struct Renderer::Impl {
     void feedFrameTime();
     // Collects, culls, sorts and streams what cam sees (and what shadows it), walking
     // the objects once.
-    void prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs);
-    // Draws the prepared streams and the static batches into cam's viewport.
-    void drawView(Camera* cam, const Mat4& shadowMatrix, bool haveShadows, double& cpuMs);
+    View prepare(Camera& cam, const Lighting& light, bool primary, double& cpuMs);
+    // Draws the prepared streams and the static batches into the view's viewport.
+    void drawView(const View& view, const Lighting& light, double& cpuMs);
     void rebuildStaticBatches();
     bool staticBatchesStale();
     void collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos);
@@ -906,29 +922,29 @@ SkyColours Renderer::Impl::skyColours(RenderSettings* rs) {
     return {rgb(m->color), rgb(m->color)};
 }
 
-void Renderer::Impl::prepare(Camera& cam, const Mat4& shadowMatrix, bool haveShadows, bool primary, double& cpuMs) {
+View Renderer::Impl::prepare(Camera& cam, const Lighting& light, bool primary, double& cpuMs) {
     auto t0 = Clock::now();
     Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
-    Vec3 camPos = cam.transform().position();
-    Frustum fr = Frustum::of(vp);
-    Frustum sb = Frustum::of(shadowMatrix);
-    collect(cam, fr, haveShadows ? &sb : nullptr, camPos);
+    View view{&cam, vp, cam.transform().position(), Frustum::of(vp)};
+    Frustum sb = Frustum::of(light.shadowMatrix);
+    collect(cam, view.frustum, light.shadows ? &sb : nullptr, view.camPos);
     if (primary && staticBatchesStale()) rebuildStaticBatches();
-    buildStreams(cam, camPos);
+    buildStreams(cam, view.camPos);
     uploadStream();
     cpuMs += msSince(t0);
+    return view;
 }
 
-void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveShadows, double& cpuMs) {
+void Renderer::Impl::drawView(const View& view, const Lighting& light, double& cpuMs) {
     auto t0 = Clock::now();
+    Camera* cam = view.cam;
+    const Mat4& vp = view.viewProj;
+    const Vec3& camPos = view.camPos;
     Vec2 off = cam->pixelOffset(), size = cam->pixelSize();
-    Mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
-    Vec3 camPos = cam->transform().position();
-    Frustum fr = Frustum::of(vp);
-    RenderSettings* rs = RenderSettings::find(engine);
+    RenderSettings* rs = light.settings;
     RenderSettings defaults;
     const RenderSettings& env = rs ? *rs : defaults;
-    Light* sun = Light::sun(engine);
+    Light* sun = light.sun;
     SkyColours sky = skyColours(rs);
     cpuMs += msSince(t0);
 
@@ -953,7 +969,7 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     // The world is left-handed, so front faces reach the screen clockwise.
     glFrontFace(GL_CW);
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    Mat4 sm = bias * shadowMatrix;
+    Mat4 sm = bias * light.shadowMatrix;
     Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : Vec3(0, 1, 0);
     Vec3 sunColour = sun ? rgb(sun->color) * (sun->intensity * 0.55f) : Vec3(0);
     Vec3 ambSky = rgb(env.ambientSkyColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
@@ -967,7 +983,7 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
         glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &sm[0][0]);
         glUniform3fv(um.cameraPos, 1, &camPos.x);
         glUniform1f(um.normalOffset,
-                    haveShadows && sun ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
+                    light.shadows ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
         glUniform1i(um.tex, 0);
         glUniform1i(um.shadowMap, 1);
         glUniform3fv(um.sunDir, 1, &sunDir.x);
@@ -982,7 +998,7 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     mesh = &meshOpaque;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    bool shadowsOn = haveShadows;
+    bool shadowsOn = light.shadows;
     bool fogOn = env.fog;
 
     auto drawGroups = [&](size_t from, size_t to) {
@@ -1003,7 +1019,7 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
     drawGroups(0, opaqueGroupEnd);
     staticOrder.clear();
     for (const StaticBatch& b : batches) {
-        if (!fr.intersects(b.bounds)) {
+        if (!view.frustum.intersects(b.bounds)) {
             ++stats.culled;
             continue;
         }
@@ -1027,14 +1043,14 @@ void Renderer::Impl::drawView(Camera* cam, const Mat4& shadowMatrix, bool haveSh
         glDisable(GL_CULL_FACE);
         skyProgram.use();
         mesh = nullptr;
-        Mat4 inv = glm::inverse(vp);
-        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
-        glUniform3fv(skyCameraPos, 1, &camPos.x);
         glUniform3fv(skyTop, 1, &sky.top.x);
         glUniform3fv(skyHorizon, 1, &sky.horizon.x);
         glBindVertexArray(skyVao);
         if (cam->orthographic) {
+            Mat4 inv = glm::inverse(vp);
             glUniform1i(skyDome, 0);
+            glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+            glUniform3fv(skyCameraPos, 1, &camPos.x);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(skyDomeIndices) * sizeof(uint16_t)));
         } else {
@@ -1141,7 +1157,7 @@ void Renderer::Impl::drawFrame(bool picture) {
     }
     stats.renderScale = scale;
     std::vector<Camera*> cams = Camera::allCameras(engine);
-    Camera* main = Camera::drawing(engine);
+    Camera* main = Camera::drawing(cams);
     if (!main) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -1151,12 +1167,16 @@ void Renderer::Impl::drawFrame(bool picture) {
     } else {
         // The sun's shadow map for the main view.
         auto ts = Clock::now();
-        Light* sun = Light::sun(engine);
-        bool haveShadows = sun && sun->shadows && sun->shadowStrength > 0 && shadowFbo;
-        Mat4 shadowMatrix = sun ? shadowViewProj(*main, *sun) : Mat4(1.0f);
+        Lighting light;
+        light.sun = Light::sun(engine);
+        light.settings = RenderSettings::find(engine);
+        Light* sun = light.sun;
+        light.shadows = sun && sun->shadows && sun->shadowStrength > 0 && shadowFbo;
+        if (sun) light.shadowMatrix = shadowViewProj(*main, *sun);
+        const Mat4& shadowMatrix = light.shadowMatrix;
         cpuMs += msSince(ts);
-        prepare(*main, shadowMatrix, haveShadows, true, cpuMs);
-        if (haveShadows) {
+        View mainView = prepare(*main, light, true, cpuMs);
+        if (light.shadows) {
             glViewport(0, 0, shadowSize, shadowSize);
             glDepthMask(GL_TRUE);
             glEnable(GL_DEPTH_TEST);
@@ -1207,13 +1227,10 @@ void Renderer::Impl::drawFrame(bool picture) {
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
         }
-        drawView(main, shadowMatrix, haveShadows, cpuMs);
+        drawView(mainView, light, cpuMs);
         // Insets above the main view (a minimap), in depth order.
         for (Camera* c : cams)
-            if (c != main && c->depth > main->depth) {
-                prepare(*c, shadowMatrix, haveShadows, false, cpuMs);
-                drawView(c, shadowMatrix, haveShadows, cpuMs);
-            }
+            if (c != main && c->depth > main->depth) drawView(prepare(*c, light, false, cpuMs), light, cpuMs);
         if (viewFbo) {
             // Stretched to the window, smoothly; the overlays then draw sharp on top.
             glDisable(GL_SCISSOR_TEST);
