@@ -1360,8 +1360,7 @@ void Renderer::beginFrame(Engine&) {
 }
 
 void Renderer::lateFrame(Engine& engine) {
-    Impl& impl = *impl_;
-    auto& finishedEffects = impl.finishedEffects;
+    auto& finishedEffects = impl_->finishedEffects;
     // F11 read from the input, so that a scripted key press takes the player's path.
     if (impl_->ok && engine.input().getKeyDown("f11")) setFullscreen(!impl_->isFullscreen);
     // Particles advance with the game's scaled time, drawn or not.

@@ -101,10 +101,6 @@ precision mediump float;
 void main() {}
 )";
 
-// The sky's gradient is worked out per vertex of a screen-space grid (renderer.cpp,
-// kSkyColumns × kSkyRows) and only interpolated per pixel: a full-screen pass costs
-// little more than a clear on a software rasteriser. The rows are dense enough that
-// the steep rise just above the horizon shows no kink.
 // The sky's gradient is worked out per vertex and only interpolated per pixel, so a
 // full-screen pass costs little more than a clear on a software rasteriser. For a
 // perspective view the vertices are a dome around the camera whose rings follow
