@@ -222,16 +222,20 @@ void addRevolution(MeshData& m, int segments, int rings, Profile profile) {
         }
 }
 
+// The rows of a side built by addRevolution with two rings, as shares of its height:
+// the foot, the top of the foot band (the floor occlusion fades within it), the top.
+float footBandRow(float t, float height) {
+    float band = std::min(kFootBand, height * 0.5f) / std::max(height, 1e-6f);
+    return t < 0.25f ? 0.0f : (t < 0.75f ? band : 1.0f);
+}
+
 }  // namespace
 
 MeshData makeCylinder(float radius, float height, int segments) {
     MeshData m;
     segments = std::clamp(segments, 3, 128);
     float hh = height * 0.5f;
-    // Rows at the foot, at the top of the foot band and at the top (occlusion fades in the band).
-    float band = std::min(kFootBand, height * 0.5f) / std::max(height, 1e-6f);
-    auto row = [&](float t) { return t < 0.25f ? 0.0f : (t < 0.75f ? band : 1.0f); };
-    addRevolution(m, segments, 2, [&](float t) { return glm::vec4(radius, -hh + row(t) * height, 1, 0); });
+    addRevolution(m, segments, 2, [&](float t) { return glm::vec4(radius, -hh + footBandRow(t, height) * height, 1, 0); });
     addCap(m, radius, hh, 1, segments);
     addCap(m, radius, -hh, -1, segments);
     m.recomputeBounds();
@@ -243,10 +247,8 @@ MeshData makeCone(float radius, float height, int segments) {
     segments = std::clamp(segments, 3, 128);
     float hh = height * 0.5f;
     float slope = height > 0 ? radius / height : 0;
-    float band = std::min(kFootBand, height * 0.5f) / std::max(height, 1e-6f);
-    auto row = [&](float t) { return t < 0.25f ? 0.0f : (t < 0.75f ? band : 1.0f); };
     addRevolution(m, segments, 2, [&](float t) {
-        float k = row(t);
+        float k = footBandRow(t, height);
         return glm::vec4(radius * (1 - k), -hh + k * height, 1, slope);
     });
     addCap(m, radius, -hh, -1, segments);
