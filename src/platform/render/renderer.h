@@ -5,8 +5,9 @@
 // SDL_VIDEODRIVER=offscreen (headless runs and tests): the same drawing either way.
 //
 // A frame (render hook, after every script and module has run):
-//   shadow map of the sun → sky → static batches → opaque shapes → transparent
-//   shapes (back to front) → lines and particles → overlays by sort order.
+//   shadow map of the sun → moving opaque shapes → static batches → sky (where
+//   nothing opaque is) → transparent shapes (back to front) → lines and particles →
+//   overlays by sort order.
 // The 3D part may be drawn smaller into an offscreen target and stretched to the
 // window (the adaptive render scale); overlays are always drawn at window size.
 // Cameras, screen points and input stay in window pixels whatever the scale.
