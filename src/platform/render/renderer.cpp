@@ -306,6 +306,7 @@ struct Renderer::Impl {
     void bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn);
     void drawOverlays();
     Mat4 shadowViewProj(const Camera& cam, const Light& sun) const;
+    void drawShadowMap(const Mat4& shadowMatrix);
     void drawStaticCasters(const Mat4& shadowMatrix);
     SkyColours skyColours(RenderSettings* rs);
 
@@ -1068,6 +1069,60 @@ void Renderer::Impl::drawView(const View& view, const Lighting& light, double& c
     glDisable(GL_BLEND);
 }
 
+// After prepare(main): the static casters' depth (kept while the box and the batches
+// stay the same), then the main view's opaque casters over it.
+void Renderer::Impl::drawShadowMap(const Mat4& shadowMatrix) {
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Back faces only: half the triangles, and lit faces cannot shadow themselves.
+    // (The sun's view is not mirrored like a camera's, so its front faces turn
+    // counter-clockwise.)
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    depthProgram.use();
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
+    if (staticShadowFbo) {
+        if (cachedShadowStamp != batchStamp || cachedShadowMatrix != shadowMatrix) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawStaticCasters(shadowMatrix);
+            cachedShadowStamp = batchStamp;
+            cachedShadowMatrix = shadowMatrix;
+        }
+        // Start from the static casters' depth, then add what moves.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawStaticCasters(shadowMatrix);
+    }
+    glBindVertexArray(streamVao);
+    // Opaque casters only; consecutive groups merge into one call.
+    for (size_t i = 0; i < opaqueGroupEnd;) {
+        if (!groups[i].key.castShadows) {
+            ++i;
+            continue;
+        }
+        uint32_t first = groups[i].first, count = 0;
+        while (i < opaqueGroupEnd && groups[i].key.castShadows && groups[i].first == first + count) count += groups[i++].count;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+}
+
 void Renderer::Impl::drawStaticCasters(const Mat4& shadowMatrix) {
     Frustum box = Frustum::of(shadowMatrix);
     for (const StaticBatch& b : batches) {
@@ -1165,7 +1220,7 @@ void Renderer::Impl::drawFrame(bool picture) {
         glClearColor(0.19f, 0.30f, 0.47f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        // The sun's shadow map for the main view.
+        // The frame's light, and the sun's shadow box around the main view.
         auto ts = Clock::now();
         Lighting light;
         light.sun = Light::sun(engine);
@@ -1173,60 +1228,9 @@ void Renderer::Impl::drawFrame(bool picture) {
         Light* sun = light.sun;
         light.shadows = sun && sun->shadows && sun->shadowStrength > 0 && shadowFbo;
         if (sun) light.shadowMatrix = shadowViewProj(*main, *sun);
-        const Mat4& shadowMatrix = light.shadowMatrix;
         cpuMs += msSince(ts);
         View mainView = prepare(*main, light, true, cpuMs);
-        if (light.shadows) {
-            glViewport(0, 0, shadowSize, shadowSize);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDisable(GL_BLEND);
-            // Back faces only: half the triangles, and lit faces cannot shadow themselves.
-            // (The sun's view is not mirrored like a camera's, so its front faces turn
-            // counter-clockwise.)
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CCW);
-            glCullFace(GL_FRONT);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.0f, 2.0f);
-            depthProgram.use();
-            glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &shadowMatrix[0][0]);
-            if (staticShadowFbo) {
-                if (cachedShadowStamp != batchStamp || cachedShadowMatrix != shadowMatrix) {
-                    glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
-                    glClear(GL_DEPTH_BUFFER_BIT);
-                    drawStaticCasters(shadowMatrix);
-                    cachedShadowStamp = batchStamp;
-                    cachedShadowMatrix = shadowMatrix;
-                }
-                // Start from the static casters' depth, then add what moves.
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-                glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            } else {
-                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawStaticCasters(shadowMatrix);
-            }
-            glBindVertexArray(streamVao);
-            // Opaque casters only; consecutive groups merge into one call.
-            for (size_t i = 0; i < opaqueGroupEnd;) {
-                if (!groups[i].key.castShadows) {
-                    ++i;
-                    continue;
-                }
-                uint32_t first = groups[i].first, count = 0;
-                while (i < opaqueGroupEnd && groups[i].key.castShadows && groups[i].first == first + count) count += groups[i++].count;
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-                ++stats.drawCalls;
-                ++stats.shadowDrawCalls;
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glCullFace(GL_BACK);
-        }
+        if (light.shadows) drawShadowMap(light.shadowMatrix);
         drawView(mainView, light, cpuMs);
         // Insets above the main view (a minimap), in depth order.
         for (Camera* c : cams)
