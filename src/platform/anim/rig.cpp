@@ -5,15 +5,23 @@
 
 namespace bb {
 
+namespace {
+// Makes the bare parts of a rig, each at its place under its parent.
+struct PartMaker {
+    Scene& scene;
+    GameObject* operator()(const char* name, GameObject* parent, Vec3 at) const {
+        GameObject* g = scene.createObject(name, parent);
+        g->transform().setLocalPosition(at);
+        return g;
+    }
+};
+}  // namespace
+
 GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape shape, GameObject* parent) {
     // Chibi proportions in fractions of the height: legs 0.28, body 0.36, head 0.36.
     const float h = shape.height;
     GameObject* model = scene.createObject(name, parent);
-    auto part = [&](const char* n, GameObject* p, Vec3 at) {
-        GameObject* g = scene.createObject(n, p);
-        g->transform().setLocalPosition(at);
-        return g;
-    };
+    PartMaker part{scene};
     GameObject* hips = part(rig::Hips, model, {0, 0.28f * h, 0});
     GameObject* torso = part(rig::Torso, hips, {0, 0.02f * h, 0});
     part(rig::Head, torso, {0, 0.32f * h, 0});
@@ -30,11 +38,7 @@ GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape sha
 GameObject* buildQuadrupedRig(Scene& scene, const std::string& name, float height, GameObject* parent) {
     const float h = height;
     GameObject* model = scene.createObject(name, parent);
-    auto part = [&](const char* n, GameObject* p, Vec3 at) {
-        GameObject* g = scene.createObject(n, p);
-        g->transform().setLocalPosition(at);
-        return g;
-    };
+    PartMaker part{scene};
     GameObject* body = part(rig::Body, model, {0, 0.6f * h, 0});
     part(rig::Head, body, {0, 0.15f * h, 0.45f * h});
     part(rig::Tail, body, {0, 0.05f * h, -0.45f * h});
