@@ -108,6 +108,18 @@ TEST_F(CameraTest, NoShotBlendsBackToTheFollowCameraAndOffLeavesTheCamera) {
     EXPECT_NEAR(glm::distance(camPos(), Vec3(10, 2, 0)), 0, 1e-4);
 }
 
+TEST_F(CameraTest, AShotDestroyedWhileLiveHandsOverToTheNextOne) {
+    VirtualCamera* wide = shot("Wide", {10, 2, 0}, 10, true);
+    seconds(0.1f);
+    VirtualCamera* close = shot("Close", {0, 2, 10}, 20, true);  // switched on after the director began
+    seconds(1.2f);
+    EXPECT_EQ(director->liveCamera(), close);
+    engine->destroy(&close->gameObject());
+    seconds(1.2f);
+    EXPECT_EQ(director->liveCamera(), wide);
+    EXPECT_NEAR(glm::distance(camPos(), Vec3(10, 2, 0)), 0, 1e-4);
+}
+
 class MiniMapTest : public KitTest {
 protected:
     MiniMapTest() {

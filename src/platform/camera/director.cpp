@@ -1,5 +1,9 @@
 #include "platform/camera/director.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "platform/anim/clip.h"  // Required for: easeInOut
 #include "platform/reflect.h"
 #include "platform/render/camera.h"
@@ -13,6 +17,30 @@ CameraPose blendPoses(const CameraPose& a, const CameraPose& b, float t) {
             lerp(a.fieldOfView, b.fieldOfView, e)};
 }
 
+// ---- the shots switched on -------------------------------------------------------------
+
+namespace {
+// The virtual cameras switched on, kept by their onEnable and onDisable so that the
+// director reads a short list each frame instead of looking through every loaded
+// object. The first director's late update makes it and collects the shots already on:
+// not a shot's onEnable, which may run while the engine walks its modules (a trigger
+// switching a shot on during the physics step).
+struct ShotsOn : EngineModule {
+    const char* moduleName() const override { return "camera shots"; }
+    std::vector<Ref<VirtualCamera>> shots;
+};
+
+ShotsOn& shotsOn(Engine& e) {
+    if (ShotsOn* s = e.module<ShotsOn>()) return *s;
+    ShotsOn* s = e.addModule(std::make_unique<ShotsOn>());
+    e.forEachLoadedObject([&](GameObject* g) {
+        for (VirtualCamera* v : g->getComponents<VirtualCamera>())
+            if (v->isActiveAndEnabled()) s->shots.emplace_back(v);
+    });
+    return *s;
+}
+}  // namespace
+
 // ---- VirtualCamera ------------------------------------------------------------------
 
 void VirtualCamera::reflect(ClassBuilder<VirtualCamera>& c) {
@@ -24,7 +52,15 @@ void VirtualCamera::reflect(ClassBuilder<VirtualCamera>& c) {
         .field("fieldOfView", &VirtualCamera::fieldOfView);
 }
 
-void VirtualCamera::onEnable() { activatedAt_ = engine().time().frameCount() * 1000000ull + creationSerial() % 1000000ull; }
+void VirtualCamera::onEnable() {
+    activatedAt_ = engine().time().frameCount() * 1000000ull + creationSerial() % 1000000ull;
+    if (ShotsOn* s = engine().module<ShotsOn>()) s->shots.emplace_back(this);
+}
+
+void VirtualCamera::onDisable() {
+    if (ShotsOn* s = engine().module<ShotsOn>())
+        s->shots.erase(std::remove(s->shots.begin(), s->shots.end(), this), s->shots.end());
+}
 
 CameraPose VirtualCamera::pose() const {
     CameraPose p{transform().position(), transform().rotation(), fieldOfView};
@@ -81,14 +117,13 @@ void CameraDirector::write(const CameraPose& p) {
 }
 
 void CameraDirector::lateUpdate() {
-    // A walk over the active objects, allocating nothing (it runs every frame).
     VirtualCamera* best = nullptr;
-    engine().forEachLoadedObject([&](GameObject* g) {
-        VirtualCamera* v = g->getComponent<VirtualCamera>();
+    for (const Ref<VirtualCamera>& shot : shotsOn(engine()).shots) {
+        VirtualCamera* v = shot.get();
         if (v && v->isActiveAndEnabled() &&
             (!best || v->priority > best->priority || (v->priority == best->priority && v->activatedAt() > best->activatedAt())))
             best = v;
-    });
+    }
     if (best != live_.get()) {
         // A cut to another shot: blend from what is shown now.
         from_ = driving_ ? last_ : current();

@@ -39,6 +39,7 @@ public:
     uint64_t activatedAt() const { return activatedAt_; }
 
     void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override;
 
 private:
