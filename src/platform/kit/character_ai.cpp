@@ -64,19 +64,20 @@ void CharacterAI::moveTowards(Vec3 point, float stopAt, float dt) {
     } else {
         setMoving(false);
     }
-    fall_ -= 20 * dt;
-    grounded_ = moveCharacter(gameObject(), step + Vec3(0, fall_ * dt, 0));
-    if (grounded_) fall_ = -1;
+    moveAndFall(step, dt);
 }
 
 void CharacterAI::stand() {
     setMoving(false);
     // Standing on the ground it stays there: no sweep through the world (the costly
     // part of a frame) until it moves again.
-    if (grounded_) return;
-    fall_ -= 20 * time().deltaTime();
-    grounded_ = moveCharacter(gameObject(), Vec3(0, fall_ * time().deltaTime(), 0));
-    if (grounded_) fall_ = -1;
+    if (!grounded_) moveAndFall(Vec3(0), time().deltaTime());
+}
+
+void CharacterAI::moveAndFall(Vec3 step, float dt) {
+    fall_ -= 20 * dt;
+    grounded_ = moveCharacter(gameObject(), step + Vec3(0, fall_ * dt, 0));
+    if (grounded_) fall_ = -1;  // pressed to the ground, so a slope downwards stays touched
 }
 
 void CharacterAI::fight(Transform& target, const char* sideTag, float dt) {
@@ -108,20 +109,24 @@ void CharacterAI::fight(Transform& target, const char* sideTag, float dt) {
 }
 
 void CharacterAI::land(Transform& target, const char* sideTag) {
-    CharacterStatus* me = status_.get();
-    int a = me ? me->addAtk : 1;
-    int m = me ? me->addMatk : 0;
     if (GameObject* templ = attackPrefab.get()) {
-        Transform& p = attackPoint ? *attackPoint : transform();
+        Transform& p = attackFrom();
         Vec3 to = target.position() - p.position();
-        Quat facing = glm::dot(to, to) > 1e-6f ? lookRotation(glm::normalize(to)) : p.rotation();
-        GameObject* shot = instantiate(*templ, p.position(), facing);
-        if (auto* dd = shot->getComponent<DamageDealer>()) dd->Setting(a, m, sideTag, &gameObject());
+        spawnAttack(*templ, glm::dot(to, to) > 1e-6f ? lookRotation(glm::normalize(to)) : p.rotation(), sideTag);
         return;
     }
     // No attack object: a blow that reaches what stands within range.
+    CharacterStatus* me = status_.get();
     if (flatDistance(transform().position(), target.position()) <= approachDistance + 0.5f)
-        if (auto* s = target.gameObject().getComponentInParent<CharacterStatus>()) s->OnDamage(a + m, 0);
+        if (auto* s = target.gameObject().getComponentInParent<CharacterStatus>())
+            s->OnDamage(me ? me->addAtk + me->addMatk : 1, 0);
+}
+
+void CharacterAI::spawnAttack(GameObject& templ, Quat facing, const char* sideTag) {
+    GameObject* shot = instantiate(templ, attackFrom().position(), facing);
+    CharacterStatus* me = status_.get();
+    if (auto* dd = shot->getComponent<DamageDealer>())
+        dd->Setting(me ? me->addAtk : 1, me ? me->addMatk : 0, sideTag, &gameObject());
 }
 
 }  // namespace bb

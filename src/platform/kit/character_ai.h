@@ -6,7 +6,7 @@
 
 #include "platform/anim/clip.h"
 #include "platform/behaviour.h"
-#include "platform/kit/character_status.h"  // Required for: status() (a Ref needs the whole class)
+#include "platform/kit/character_status.h"  // Required for: status_ (a Ref needs the whole class)
 #include "platform/kit/locomotion.h"
 
 namespace bb {
@@ -43,10 +43,12 @@ protected:
     void fight(Transform& target, const char* sideTag, float dt);
     void moveTowards(Vec3 point, float stopAt, float dt);
     void stand();
+    // The attack object made from a template at the attack point, set up for the side
+    // with this character's attack values.
+    void spawnAttack(GameObject& templ, Quat facing, const char* sideTag);
     void setMoving(bool moving);
     bool frozen() const;
     CharacterAnimation anim() const;
-    CharacterStatus* status() const { return status_.get(); }
     // Told when an attack starts (a companion shouts).
     virtual void attacking() {}
 
@@ -62,6 +64,9 @@ protected:
 
 private:
     void land(Transform& target, const char* sideTag);
+    // A horizontal step while gravity pulls.
+    void moveAndFall(Vec3 step, float dt);
+    Transform& attackFrom() const { return attackPoint ? *attackPoint : transform(); }
 };
 
 }  // namespace bb

@@ -1,7 +1,6 @@
 #include "platform/kit/enemy_ai.h"
 
 #include "platform/kit/character_status.h"
-#include "platform/kit/damage_dealer.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
 
@@ -82,13 +81,7 @@ void EnemyAI::stepSkill(Transform& t, float dt) {
             stand();
             skillTimer_ -= dt;
             if (skillTimer_ > 0) return;
-            if (GameObject* templ = skillPrefab_.get()) {
-                Transform& p = attackPoint ? *attackPoint : transform();
-                GameObject* shot = instantiate(*templ, p.position(), transform().rotation());
-                CharacterStatus* me = status();
-                if (auto* dd = shot->getComponent<DamageDealer>())
-                    dd->Setting(me ? me->addAtk : 1, me ? me->addMatk : 0, "Enemy", &gameObject());
-            }
+            if (GameObject* templ = skillPrefab_.get()) spawnAttack(*templ, transform().rotation(), "Enemy");
             skillPhase_ = 3;
             skillTimer_ = skillDelay_;
             return;
