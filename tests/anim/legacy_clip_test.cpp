@@ -125,12 +125,6 @@ TEST_F(LegacyClipTest, DefaultClipPlaysWhenSwitchedOn) {
     EXPECT_TRUE(a->isPlaying("bob"));
 }
 
-}  // namespace
-}  // namespace bb::test
-
-namespace bb::test {
-namespace {
-
 // The shipped panel clips move the panel object itself ("GameOver_Open" pops it in).
 TEST_F(AnimTest, PanelPopsInThroughItsOwnScaleAndHoldsTheEnd) {
     Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);

@@ -1,5 +1,6 @@
 // The enemy AI noticing, chasing and attacking; the companion following and stopping.
 #include "kit/kit_fixture.h"
+#include "platform/audio/audio_source.h"
 
 namespace bb::test {
 namespace {
@@ -12,6 +13,11 @@ protected:
         ai->detectRange = 15;
         ai->approachDistance = 2;
         ai->speed = 4;
+        return ai;
+    }
+    CompanionAI* companion(GameObject* pet, GameObject* master) {
+        auto* ai = pet->addComponent<CompanionAI>();
+        ai->master = master;
         return ai;
     }
 };
@@ -88,8 +94,7 @@ TEST_F(AiTest, ActivateSkillClosesInCastsAndSetsUpTheShot) {
 TEST_F(AiTest, CompanionFollowsItsMasterStopsCloseAndStaysWhenTold) {
     GameObject* hero = character("Hero", {10, 0, 0}, "Player");
     GameObject* pet = character("Pet", {0, 0, 0});
-    auto* ai = pet->addComponent<CompanionAI>();
-    ai->master = hero;
+    CompanionAI* ai = companion(pet, hero);
     ai->followDistance = 3;
     ai->speed = 5;
     seconds(0.5f);
@@ -114,8 +119,7 @@ TEST_F(AiTest, CompanionFollowsItsMasterStopsCloseAndStaysWhenTold) {
 TEST_F(AiTest, CompanionFightsAnEnemyThatComesNear) {
     GameObject* hero = character("Hero", {0, 0, 0}, "Player");
     GameObject* pet = character("Pet", {2, 0, 0});
-    auto* ai = pet->addComponent<CompanionAI>();
-    ai->master = hero;
+    CompanionAI* ai = companion(pet, hero);
     ai->detectRange = 10;
     GameObject* monster = character("Monster", {2, 0, 6}, "Enemy");
     seconds(3);
@@ -123,21 +127,12 @@ TEST_F(AiTest, CompanionFightsAnEnemyThatComesNear) {
     EXPECT_LT(monster->getComponent<CharacterStatus>()->health, 100);
 }
 
-}  // namespace
-}  // namespace bb::test
-
-#include "platform/audio/audio_source.h"
-
-namespace bb::test {
-namespace {
-
 TEST_F(AiTest, CompanionShoutsWhenItAttacksAndCriesWhenHit) {
     GameObject* hero = character("Hero", {0, 0, 0}, "Player");
     GameObject* pet = character("Pet", {2, 0, 0});
     auto* voice = pet->addComponent<AudioSource>();
     voice->playOnAwake = false;
-    auto* ai = pet->addComponent<CompanionAI>();
-    ai->master = hero;
+    CompanionAI* ai = companion(pet, hero);
     ai->attackVoice.name = "click";
     ai->attackVoice.ptr = Assets::get().load<AudioClip>("click");
     ai->hurtVoice = ai->attackVoice;
