@@ -81,7 +81,7 @@ void PhysicsWorld::body2DEnabled(Rigidbody2D& rb) {
     Vec3 p = rb.transform().position();
     if (!std::isfinite(p.x + p.y)) p = Vec3(0);
     def.position.Set(p.x, p.y);
-    def.angle = std::isfinite(yawOf(rb.transform())) ? yawOf(rb.transform()) : 0.0f;
+    def.angle = finiteOr(yawOf(rb.transform()), 0);
     def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
     def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
     def.gravityScale = rb.gravityScale;
@@ -233,7 +233,7 @@ void PhysicsWorld::Impl::rebuild2DCollider(Col2DRec& r) {
         Vec3 p = t.position();
         if (!std::isfinite(p.x + p.y)) p = Vec3(0);
         def.position.Set(p.x, p.y);
-        def.angle = std::isfinite(yawOf(t)) ? yawOf(t) : 0.0f;
+        def.angle = finiteOr(yawOf(t), 0);
         r.ownBody = world2d.CreateBody(&def);
         body = r.ownBody;
         centre.Set(r.col->offset.x * s.x, r.col->offset.y * s.y);

@@ -1,6 +1,7 @@
 // The world's records of colliders and bodies, shared by the files of this folder
 // only: this is where Bullet and Box2D types appear.
 #pragma once
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+// A script's bad value (a division by zero) is replaced before it reaches Bullet or Box2D.
+inline float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // Collision groups: which kinds of collision object meet in the broad phase. Pairs
 // that can neither respond nor send a callback never meet (static with static,

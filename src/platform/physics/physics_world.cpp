@@ -28,7 +28,6 @@ btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 // NaN in a pose or a velocity spreads through every contact it touches.
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float massOf(const Rigidbody& rb) { return std::max(finiteOr(rb.mass, 1.0f), 1e-4f); }
 
 }  // namespace
