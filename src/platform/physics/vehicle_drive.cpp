@@ -1,5 +1,6 @@
 #include "platform/physics/vehicle_drive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,26 +87,23 @@ void VehicleDrive::fixedUpdate() {
         Vec3 from = transform().transformPoint(s.mount);
         s.grounded = false;
         s.length = suspensionTravel;
-        // The nearest hit that is not the car itself.
-        RaycastHit hit;
-        float best = std::numeric_limits<float>::max();
-        for (const RaycastHit& h : world->raycastAll(from, -up, reach, Layers::DefaultRaycastLayers,
-                                                     QueryTriggerInteraction::Ignore)) {
-            if (h.rigidbody == rb || (h.transform && partOfThisCar(h.transform->gameObject()))) continue;
-            if (h.distance < best) {
-                best = h.distance;
-                hit = h;
-            }
-        }
-        if (best > reach) continue;
+        // The nearest hit that is not the car itself (the hits come nearest first).
+        const std::vector<RaycastHit> hits =
+            world->raycastAll(from, -up, reach, Layers::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+        auto ground = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) {
+            return h.rigidbody != rb && !(h.transform && partOfThisCar(h.transform->gameObject()));
+        });
+        if (ground == hits.end() || ground->distance > reach) continue;
+        const RaycastHit& hit = *ground;
+        const float distance = hit.distance;
         s.grounded = true;
-        s.length = std::max(0.0f, best - wheelRadius);
+        s.length = std::max(0.0f, distance - wheelRadius);
         Vec3 contact = hit.point;
         Vec3 n = hit.normal;
         Vec3 pointVel = rb->velocity + glm::cross(rb->angularVelocity, contact - com);
 
         // Spring and damper along the body's up.
-        float compression = reach - best;
+        float compression = reach - distance;
         float load = perWheel * (suspensionStiffness * compression - suspensionDamping * glm::dot(pointVel, up));
         load = std::max(0.0f, load);
 
