@@ -73,7 +73,7 @@ struct ColRec {
     Ref<Collider> ref;
     uint64_t serial = 0;
     CharacterController* controller = nullptr;
-    int type = -1;               // 0 box, 1 sphere, 2 capsule, 3 controller, 4 mesh (fixed at creation)
+    int kind = -1;               // its class as a ShapeKey kind (0 box .. 4 mesh), fixed at creation
     bool dirty = true;           // owner and shape to be resolved at the next sync
     ShapeKey key;
     Vec3 shapeScale{1, 1, 1};

@@ -150,7 +150,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     rec->ref = Ref<Collider>(&c);
     rec->serial = c.creationSerial();
     rec->controller = dynamic_cast<CharacterController*>(&c);
-    rec->type = dynamic_cast<BoxCollider*>(&c)       ? 0
+    rec->kind = dynamic_cast<BoxCollider*>(&c)       ? 0
                 : dynamic_cast<SphereCollider*>(&c)  ? 1
                 : dynamic_cast<CapsuleCollider*>(&c) ? 2
                 : rec->controller                    ? 3
@@ -299,20 +299,18 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
     k.trigger = c->isTrigger;
     s = glm::abs(s);
     // The class is looked up once, when the collider comes: this runs every step.
-    if (r.type == 0) {
+    k.kind = r.kind;
+    if (r.kind == 0) {
         auto* b = static_cast<BoxCollider*>(c);
-        k.kind = 0;
         Vec3 v[2] = {b->center * s, b->size * s};
         std::copy(&v[0].x, &v[0].x + 6, k.v);
-    } else if (r.type == 1) {
+    } else if (r.kind == 1) {
         auto* sp = static_cast<SphereCollider*>(c);
-        k.kind = 1;
         Vec3 cs = sp->center * s;
         k.v[0] = cs.x, k.v[1] = cs.y, k.v[2] = cs.z;
         k.v[3] = sp->radius * std::max({s.x, s.y, s.z});
-    } else if (r.type == 2) {
+    } else if (r.kind == 2) {
         auto* cap = static_cast<CapsuleCollider*>(c);
-        k.kind = 2;
         Vec3 cs = cap->center * s;
         int d = std::clamp(cap->direction, 0, 2);
         float axis = s[d];
@@ -321,17 +319,15 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
         k.v[3] = cap->radius * across;
         k.v[4] = cap->height * axis;
         k.v[5] = static_cast<float>(d);
-    } else if (r.type == 3) {
+    } else if (r.kind == 3) {
         auto* cc = r.controller;
-        k.kind = 3;
         k.trigger = false;  // a controller is always solid
         Vec3 cs = cc->center * s;
         k.v[0] = cs.x, k.v[1] = cs.y, k.v[2] = cs.z;
         k.v[3] = cc->radius * std::max(s.x, s.z);
         k.v[4] = cc->height * s.y;
-    } else if (r.type == 4) {
+    } else if (r.kind == 4) {
         auto* m = static_cast<MeshCollider*>(c);
-        k.kind = 4;
         k.convex = m->convex;
         k.v[0] = s.x, k.v[1] = s.y, k.v[2] = s.z;
         GameObject& g = m->gameObject();
