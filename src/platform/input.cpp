@@ -263,6 +263,8 @@ void Input::updateButtons() {
         bool held, down, up;
     };
     std::unordered_map<std::string, std::vector<Source>> sources;
+    // A button no source names this frame (a zone let go or hidden) is let go too.
+    for (auto& [name, _] : combined_) sources[name];
     for (auto& [name, s] : buttons_) sources[name].push_back({s.held, s.down, s.up});
     for (auto& kb : keymap::kButtons) {
         auto it = keys_.find(kb.key);

@@ -327,6 +327,25 @@ TEST_F(TouchControlsTest, AHiddenZoneTakesNoTouchAndLetsGoOfItsButton) {
     EXPECT_TRUE(log.contains("TouchControls on \"Cfpp\": no touch zone 40 (it has 12)"));
 }
 
+TEST_F(TouchControlsTest, AButtonOnlyAZoneHoldsIsLetGoWithItsFingerAndWithItsZone) {
+    int fire = zoneOf("Fire12");  // no controller button stands for it
+    in().injectTouch(1, centre(fire), TouchPhase::Began);
+    step();
+    EXPECT_TRUE(in().getButtonDown("Fire12"));
+    in().injectTouch(1, centre(fire), TouchPhase::Ended);
+    step();
+    EXPECT_TRUE(in().getButtonUp("Fire12"));
+    step();
+    EXPECT_FALSE(in().getButtonUp("Fire12")) << "up is one frame only";
+    in().injectTouch(2, centre(fire), TouchPhase::Began);
+    step();
+    EXPECT_TRUE(in().getButton("Fire12"));
+    controls->hideTouchZone(fire);
+    step();
+    EXPECT_FALSE(in().getButton("Fire12"));
+    EXPECT_TRUE(in().getButtonUp("Fire12"));
+}
+
 TEST_F(TouchControlsTest, DraggingInTheJoystickZoneTiltsTheAxesAndTheJoystick) {
     Vec2 start = at(0.2f, 0.3f);
     in().injectTouch(1, start, TouchPhase::Began);
