@@ -204,7 +204,7 @@ void Input::updateMouseTouch() {
 
 // The shown zones of the active control sets take the touches that begin in them.
 void Input::updateControls() {
-    zoneButtons_.clear();
+    for (auto& [_, held] : zoneButtons_) held = false;  // kept: no allocation each frame
     zoneStick_ = {0, 0};
     zoneLook_ = {0, 0};
     zoneFingers_.clear();
@@ -258,35 +258,30 @@ void Input::updateControls() {
     }
 }
 
+// Every source of a button this frame is folded into its entry; an entry no source
+// names this frame (a zone let go or hidden) is let go too. No allocation once every
+// name has been seen.
 void Input::updateButtons() {
-    struct Source {
-        bool held, down, up;
-    };
-    std::unordered_map<std::string, std::vector<Source>> sources;
-    // A button no source names this frame (a zone let go or hidden) is let go too.
-    for (auto& [name, _] : combined_) sources[name];
-    for (auto& [name, s] : buttons_) sources[name].push_back({s.held, s.down, s.up});
-    for (auto& kb : keymap::kButtons) {
-        auto it = keys_.find(kb.key);
-        if (it != keys_.end()) sources[kb.button].push_back({it->second.held, it->second.down, it->second.up});
-    }
-    for (auto& pb : keymap::kPadButtons) {
-        const State& s = pad_[static_cast<int>(pb.pad)];
-        sources[pb.button].push_back({s.held, s.down, s.up});
-    }
-    sources[keymap::kLeftTriggerButton].push_back({padAxes_[static_cast<int>(PadAxis::LeftTrigger)] > 0.5f, false, false});
-    sources[keymap::kRightTriggerButton].push_back({padAxes_[static_cast<int>(PadAxis::RightTrigger)] > 0.5f, false, false});
-    for (auto& [name, held] : zoneButtons_) sources[name].push_back({held, false, false});
-    for (auto& [name, list] : sources) {
+    for (auto& [_, c] : combined_) c.anyHeld = c.anyTapped = false;
+    auto feed = [this](const std::string& name, bool held, bool tapped = false) {
         Combined& c = combined_[name];
-        bool held = false, tap = false;
-        for (auto& s : list) {
-            held = held || s.held;
-            tap = tap || (s.down && s.up && !s.held);  // pressed and let go within one frame
-        }
-        c.down = (held && !c.held) || (tap && !c.held);
-        c.up = (!held && c.held) || (tap && !held);
-        c.held = held;
+        c.anyHeld = c.anyHeld || held;
+        c.anyTapped = c.anyTapped || tapped;
+    };
+    auto feedState = [&](const std::string& name, const State& s) {
+        feed(name, s.held, s.down && s.up && !s.held);  // pressed and let go within one frame
+    };
+    for (auto& [name, s] : buttons_) feedState(name, s);
+    for (auto& kb : keymap::kButtons)
+        if (auto it = keys_.find(kb.key); it != keys_.end()) feedState(kb.button, it->second);
+    for (auto& pb : keymap::kPadButtons) feedState(pb.button, pad_[static_cast<int>(pb.pad)]);
+    feed(keymap::kLeftTriggerButton, padAxes_[static_cast<int>(PadAxis::LeftTrigger)] > 0.5f);
+    feed(keymap::kRightTriggerButton, padAxes_[static_cast<int>(PadAxis::RightTrigger)] > 0.5f);
+    for (auto& [name, held] : zoneButtons_) feed(name, held);
+    for (auto& [_, c] : combined_) {
+        c.down = (c.anyHeld || c.anyTapped) && !c.held;
+        c.up = !c.anyHeld && (c.held || c.anyTapped);
+        c.held = c.anyHeld;
     }
     // The phone's back key and the controller's start reach scripts as keys.
     for (auto& pk : keymap::kPadKeys) {
@@ -297,7 +292,6 @@ void Input::updateButtons() {
 }
 
 void Input::updateAxes() {
-    axisValues_.clear();
     auto strongest = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
     float keyAxis[2] = {0, 0};  // Horizontal, Vertical
     for (auto& ka : keymap::kAxes) {

@@ -133,6 +133,7 @@ private:
     };
     struct Combined {
         bool held = false, down = false, up = false;
+        bool anyHeld = false, anyTapped = false;  // what its sources say, this frame
     };
     static void apply(State& s);
     static void press(State& s, bool down);
