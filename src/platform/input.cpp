@@ -13,6 +13,7 @@ namespace {
 constexpr int kMouseFinger = 0;  // the finger a mouse press is on phone identities
 
 float deadZone(float v) { return std::abs(v) < keymap::kStickDeadZone ? 0.0f : v; }
+bool lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 }  // namespace
 
 Input::Input() = default;
@@ -150,14 +151,13 @@ void Input::beginFrame() {
     for (auto& s : mouseButtons_) apply(s);
     for (auto& s : pad_) apply(s);
     mouseDelta_ = mouse_ - lastMouse_;
-    mouseMoved_ = mouseDelta_ != Vec2(0, 0);
     lastMouse_ = mouse_;
 
     touches_ = pendingTouches_;
     // Ended fingers are reported once; the others stand still until they move.
     std::vector<Touch> next;
     for (auto& t : pendingTouches_) {
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        if (lifted(t)) continue;
         Touch s = t;
         s.phase = TouchPhase::Stationary;
         s.deltaPosition = {0, 0};
@@ -195,7 +195,7 @@ void Input::updateMouseTouch() {
         return;
     }
     if (m.held) {
-        touches_.push_back({kMouseFinger, mouse_, mouseDelta_, mouseMoved_ ? TouchPhase::Moved : TouchPhase::Stationary});
+        touches_.push_back({kMouseFinger, mouse_, mouseDelta_, mouseDelta_ != Vec2(0, 0) ? TouchPhase::Moved : TouchPhase::Stationary});
     } else {
         touches_.push_back({kMouseFinger, mouse_, mouseDelta_, TouchPhase::Ended});
         mouseTouchDown_ = false;
@@ -236,7 +236,7 @@ void Input::updateControls() {
                 continue;
             }
             zoneFingers_.push_back(held->fingerId);
-            bool ending = held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled;
+            bool ending = lifted(*held);
             switch (z.kind) {
                 case TouchZoneKind::Button:
                     if (!z.button.empty()) zoneButtons_[z.button] = zoneButtons_[z.button] || !ending;
@@ -329,7 +329,7 @@ void Input::updateGestures() {
     picked_ = false;
     int count = 0;
     for (auto& t : touches_)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) ++count;
+        if (!lifted(t)) ++count;
     for (auto& t : touches_) {
         if (std::find(zoneFingers_.begin(), zoneFingers_.end(), t.fingerId) != zoneFingers_.end()) continue;
         Gesture g;
@@ -340,15 +340,9 @@ void Input::updateGestures() {
         if (t.phase == TouchPhase::Began) {
             g.phase = GesturePhase::Start;
             gestures_.push_back(g);
-            g.phase = GesturePhase::Held;
-            gestures_.push_back(g);
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            g.phase = GesturePhase::End;
-            gestures_.push_back(g);
-        } else {
-            g.phase = GesturePhase::Held;
-            gestures_.push_back(g);
         }
+        g.phase = lifted(t) ? GesturePhase::End : GesturePhase::Held;
+        gestures_.push_back(g);
     }
 }
 

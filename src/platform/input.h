@@ -152,7 +152,6 @@ private:
     Vec2 mouse_{0, 0};
     Vec2 lastMouse_{0, 0};
     Vec2 mouseDelta_{0, 0};
-    bool mouseMoved_ = false;
     Vec2 screen_{1280, 720};
     std::vector<Touch> touches_;
     std::vector<Touch> pendingTouches_;
