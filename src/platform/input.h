@@ -124,6 +124,8 @@ public:
     // ---- on-screen control sets (called by TouchControls) ---------------------
     void addControls(TouchControls& c);
     void removeControls(TouchControls& c);
+    // The active sets, in the order they were enabled (the input module draws them).
+    const std::vector<Ref<TouchControls>>& controlSets() const { return controls_; }
 
 private:
     struct State {

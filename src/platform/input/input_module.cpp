@@ -127,8 +127,10 @@ void InputModule::lateFrame(Engine& e) {
         addRoundedPanel(overlay_, {w.x - radius, w.y - radius, radius * 2, radius * 2}, radius, c,
                         std::max(2.0f, radius * 0.06f), rim);
     };
-    for (TouchControls* c : e.findObjectsOfType<TouchControls>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    // Input keeps the active sets: no walk over every object each frame.
+    for (const Ref<TouchControls>& ref : in.controlSets()) {
+        TouchControls* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         for (size_t i = 0; i < c->zones.size(); ++i) {
             const TouchZone& z = c->zones[i];
             if (!z.shown) continue;
