@@ -24,27 +24,17 @@ void* SharedLibrary::symbol(const char* name) {
     return p;
 }
 
-bool bindSymbols(const std::vector<const char*>& sonames, const SymbolSlot* slots, std::size_t count,
-                 std::string& why) {
+Binding bindSymbols(const std::vector<const char*>& sonames, const std::vector<SymbolSlot>& slots) {
     std::vector<SharedLibrary> libs(sonames.size());
-    std::size_t i = 0;
-    for (const char* name : sonames) {
-        if (!libs[i].open(name)) {
-            why = libs[i].error();
-            return false;
-        }
-        ++i;
+    for (std::size_t i = 0; i < sonames.size(); ++i)
+        if (!libs[i].open(sonames[i])) return {libs[i].error()};
+    for (const SymbolSlot& slot : slots) {
+        SharedLibrary& lib = libs.at(static_cast<std::size_t>(slot.library));
+        void* p = lib.symbol(slot.name);
+        if (!p) return {lib.error()};
+        *slot.address = p;
     }
-    for (std::size_t s = 0; s < count; ++s) {
-        SharedLibrary& lib = libs.at(static_cast<std::size_t>(slots[s].library));
-        void* p = lib.symbol(slots[s].name);
-        if (!p) {
-            why = lib.error();
-            return false;
-        }
-        *slots[s].address = p;
-    }
-    return true;
+    return {};
 }
 
 }  // namespace bb

@@ -26,15 +26,24 @@ private:
 };
 
 // Fills a table of function pointers from several libraries, in order. Each entry
-// is (library index, symbol name, where the address goes). False, with the first
-// reason in `why`, when a library or a function is missing: the table is then
-// unusable and its caller must say what does not work.
+// is (library index, symbol name, where the address goes). When a library or a
+// function is missing the table is unusable, and its caller must say what does not
+// work: the binding's error gives the first reason.
 struct SymbolSlot {
     int library;
     const char* name;
     void** address;
 };
-bool bindSymbols(const std::vector<const char*>& sonames, const SymbolSlot* slots, std::size_t count,
-                 std::string& why);
+struct Binding {
+    std::string error;  // empty: every function was found
+    bool ok() const { return error.empty(); }
+    // The table when it is bound, else null (with the reason in `why`, when asked).
+    template <class Api>
+    const Api* table(const Api& api, std::string* why) const {
+        if (!ok() && why) *why = error;
+        return ok() ? &api : nullptr;
+    }
+};
+Binding bindSymbols(const std::vector<const char*>& sonames, const std::vector<SymbolSlot>& slots);
 
 }  // namespace bb

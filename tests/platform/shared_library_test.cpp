@@ -29,15 +29,17 @@ TEST_P(BindSymbols, FillsTheTableOrSaysWhatIsMissing) {
     void* second = nullptr;
     std::vector<SymbolSlot> slots = {{0, "cos", reinterpret_cast<void**>(&cosine)}};
     if (c.secondLibrarySymbol) slots.push_back({1, c.secondLibrarySymbol, &second});
-    std::string why;
-    EXPECT_EQ(bindSymbols(c.libraries, slots.data(), slots.size(), why), c.ok) << why;
+    Binding b = bindSymbols(c.libraries, slots);
+    EXPECT_EQ(b.ok(), c.ok) << b.error;
     if (c.ok) {
         ASSERT_NE(cosine, nullptr);
         EXPECT_DOUBLE_EQ(cosine(0.0), 1.0) << "the address is the real function";
-        if (c.secondLibrarySymbol) EXPECT_NE(second, nullptr);
-        EXPECT_TRUE(why.empty());
+        if (c.secondLibrarySymbol) {
+            EXPECT_NE(second, nullptr);
+        }
+        EXPECT_TRUE(b.error.empty());
     } else {
-        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_NE(b.error.find(c.why), std::string::npos) << b.error;
     }
 }
 
