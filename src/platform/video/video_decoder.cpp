@@ -4,6 +4,29 @@
 
 namespace bb {
 
+namespace {
+// The next frame of `stream` into `out`, reading packets as the decoder asks for
+// them; false at the end (or on damage the decoder cannot get past, which ends the
+// stream the same way). `flushed`: the demuxer is done, the decoder is being drained.
+bool receiveFrame(const FfmpegApi& ff, AVFormatContext* fmt, AVCodecContext* codec, AVPacket* packet, int stream,
+                  bool& flushed, AVFrame* out) {
+    for (;;) {
+        int r = ff.avcodec_receive_frame(codec, out);
+        if (r == 0) return true;
+        if (r != AVERROR(EAGAIN)) return false;
+        if (flushed) return false;
+        r = ff.av_read_frame(fmt, packet);
+        if (r < 0) {
+            ff.avcodec_send_packet(codec, nullptr);
+            flushed = true;
+            continue;
+        }
+        if (packet->stream_index == stream) ff.avcodec_send_packet(codec, packet);  // a bad packet is skipped
+        ff.av_packet_unref(packet);
+    }
+}
+}  // namespace
+
 struct VideoDecoder::State {
     std::string path;
     const FfmpegApi* ff = nullptr;  // set by the first open
@@ -42,24 +65,8 @@ struct VideoDecoder::State {
         pictureTime = lastTime = -1;
     }
 
-    // The next picture of the stream into `out`; false at the end (or on damage
-    // the decoder cannot get past, which ends the clip the same way).
-    bool decodeNext(AVFrame* out) {
-        for (;;) {
-            int r = ff->avcodec_receive_frame(codec, out);
-            if (r == 0) return true;
-            if (r != AVERROR(EAGAIN)) return false;
-            if (flushed) return false;
-            r = ff->av_read_frame(fmt, packet);
-            if (r < 0) {
-                ff->avcodec_send_packet(codec, nullptr);
-                flushed = true;
-                continue;
-            }
-            if (packet->stream_index == stream) ff->avcodec_send_packet(codec, packet);  // a bad packet is skipped
-            ff->av_packet_unref(packet);
-        }
-    }
+    // The next picture of the stream into `out`; false at the end of the clip.
+    bool decodeNext(AVFrame* out) { return receiveFrame(*ff, fmt, codec, packet, stream, flushed, out); }
 
     double timeOf(const AVFrame* f) {
         int64_t pts = f->best_effort_timestamp;
@@ -201,21 +208,9 @@ std::string VideoDecoder::decodeSound(int rate, int channels, double maxSeconds,
         out.resize(at + size_t(std::max(made, 0)) * size_t(channels));
     };
     bool flushed = false;
-    while (err.empty() && out.size() < limit) {
-        int r = ff->avcodec_receive_frame(ctx, frame);
-        if (r == 0) {
-            convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-            ff->av_frame_unref(frame);
-            continue;
-        }
-        if (r != AVERROR(EAGAIN) || flushed) break;
-        if (ff->av_read_frame(fmt, pkt) < 0) {
-            ff->avcodec_send_packet(ctx, nullptr);
-            flushed = true;
-            continue;
-        }
-        if (pkt->stream_index == stream) ff->avcodec_send_packet(ctx, pkt);
-        ff->av_packet_unref(pkt);
+    while (err.empty() && out.size() < limit && receiveFrame(*ff, fmt, ctx, pkt, stream, flushed, frame)) {
+        convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        ff->av_frame_unref(frame);
     }
     if (err.empty()) convert(nullptr, 0);  // what the resampler still holds
     if (out.size() > limit) out.resize(limit);
