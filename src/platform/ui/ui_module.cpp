@@ -84,6 +84,8 @@ void UiModule::visit(GameObject& g, int parent, int canvas) {
     n.object = &g;
     n.parent = parent;
     n.canvas = canvas;
+    Graphic* graphic = nullptr;
+    Modal* modal = nullptr;
     CanvasGroup* group = nullptr;
     Canvas* nestedCanvas = nullptr;
     // One pass over the components; the final classes compare by type, others cast.
@@ -93,20 +95,19 @@ void UiModule::visit(GameObject& g, int parent, int canvas) {
         const std::type_info& t = typeid(*c);
         if (t == typeid(Transform)) continue;
         if (t == typeid(RectTransform)) n.rect = static_cast<RectTransform*>(c);
-        else if (t == typeid(Image) || t == typeid(Text)) { if (!n.graphic) n.graphic = static_cast<Graphic*>(c); }
+        else if (t == typeid(Image) || t == typeid(Text)) { if (!graphic) graphic = static_cast<Graphic*>(c); }
         else if (t == typeid(Button)) n.button = static_cast<Button*>(c);
         else if (t == typeid(Scrollbar)) n.scrollbar = static_cast<Scrollbar*>(c);
-        else if (t == typeid(Modal)) n.modal = static_cast<Modal*>(c);
+        else if (t == typeid(Modal)) modal = static_cast<Modal*>(c);
         else if (t == typeid(CanvasGroup)) group = static_cast<CanvasGroup*>(c);
         else if (t == typeid(Canvas)) nestedCanvas = static_cast<Canvas*>(c);
-        else if (!n.graphic)
-            if (auto* gr = dynamic_cast<Graphic*>(c)) n.graphic = gr;
+        else if (!graphic)
+            if (auto* gr = dynamic_cast<Graphic*>(c)) graphic = gr;
     }
     // A switched-off canvas inside another hides its whole subtree.
     if (nestedCanvas && parent >= 0 && !nestedCanvas->isActiveAndEnabled()) return;
-    if (n.modal && !n.modal->isActiveAndEnabled()) n.modal = nullptr;
-    n.graphicRef = n.graphic;
-    n.modalRef = n.modal;
+    n.graphic = graphic;
+    if (modal && modal->isActiveAndEnabled()) n.modal = modal;
     if (n.button && !n.button->isActiveAndEnabled()) n.button = nullptr;
     if (n.scrollbar && !n.scrollbar->isActiveAndEnabled()) n.scrollbar = nullptr;
 
@@ -170,14 +171,14 @@ UiModule::Hit UiModule::hitTest(Vec2 p) const {
     Hit h;
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[static_cast<size_t>(i)];
-        Graphic* g = n.graphicRef.get();
+        Graphic* g = n.graphic.get();
         if (g && n.raycasts && g->raycastTarget && g->isActiveAndEnabled() && n.screen.contains(p)) {
             h.kind = HitKind::Node;
             h.node = i;
             break;
         }
         // Reaching an open modal means nothing above it took the tap: it stops here.
-        if (n.modalRef.get() && n.raycasts) {
+        if (n.modal && n.raycasts) {
             h.kind = HitKind::Blocked;
             h.node = i;
             return h;
@@ -206,7 +207,7 @@ bool UiModule::isPointerOverUi(Vec2 p) const {
 int UiModule::nodeOf(const Component* c) const {
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
-        if (n.button == c || n.scrollbar == c || n.graphic == c || n.rect == c) return static_cast<int>(i);
+        if (n.button == c || n.scrollbar == c || n.graphic.get() == c || n.rect == c) return static_cast<int>(i);
     }
     return -1;
 }
@@ -420,12 +421,12 @@ void UiModule::draw() {
                 r = {squash.centre.x + (r.x - squash.centre.x) * f, squash.centre.y + (r.y - squash.centre.y) * f,
                      r.width * f, r.height * f};
             }
-            if (n.modal && n.modal->dimColor.a > 0) {
-                Color d = n.modal->dimColor;
+            if (const Modal* m = n.modal.get(); m && m->dimColor.a > 0) {
+                Color d = m->dimColor;
                 d.a *= n.alpha;
                 list.addRect({0, 0, windowSize_.x, windowSize_.y}, d);
             }
-            Graphic* g = n.graphic;
+            Graphic* g = n.graphic.get();
             if (!g || !g->isActiveAndEnabled()) continue;
             Color tint = g->color;
             if (auto it = stateTint_.find(g); it != stateTint_.end())

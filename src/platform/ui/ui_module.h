@@ -82,14 +82,12 @@ private:
     struct Node {
         GameObject* object = nullptr;
         RectTransform* rect = nullptr;
-        Graphic* graphic = nullptr;
+        // Refs: hit tests also run between frames (isPointerOverUi), after the end
+        // of a frame may have freed what they point at.
+        Ref<Graphic> graphic;
         Button* button = nullptr;
         Scrollbar* scrollbar = nullptr;
-        Modal* modal = nullptr;
-        // Hit tests also run between frames (isPointerOverUi), after the end of a
-        // frame may have freed objects: they go through these.
-        Ref<Graphic> graphicRef;
-        Ref<Modal> modalRef;
+        Ref<Modal> modal;
         Rect screen;           // window pixels, origin top left
         Vec2 origin{0, 0};     // the pivot, window pixels
         Vec2 scale{1, 1};      // window pixels per local unit
