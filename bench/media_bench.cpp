@@ -8,6 +8,7 @@
 #include "platform/assets.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_source.h"
+#include "platform/draw2d.h"  // Required for: NullTextureFactory
 #include "platform/engine.h"
 #include "platform/platform.h"
 #include "platform/video/video_player.h"
@@ -15,19 +16,12 @@
 namespace bb {
 namespace {
 
-class KeepNothing final : public TextureFactory {
-public:
-    TextureId create(int, int, const uint8_t*, bool) override { return TextureId{1}; }
-    void update(TextureId, int, int, int, int, const uint8_t*) override {}
-    void destroy(TextureId) override {}
-};
-
 // One engine frame at 30 frames a second of the looping 1280 × 720 intro: one new
 // picture decoded, converted to RGBA and handed to the texture factory.
 void BM_IntroPicture(benchmark::State& state) {
     registerPlatformClasses();
+    NullTextureFactory textures;  // before the engine: the player frees its texture in it
     Engine engine;
-    KeepNothing textures;
     GameObject* g = engine.newScene("Menu").createObject("Video");
     g->setActive(false);
     auto* v = g->addComponent<VideoPlayer>();
