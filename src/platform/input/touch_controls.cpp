@@ -37,20 +37,15 @@ std::vector<TouchZone> TouchControls::defaultZones() {
     return z;
 }
 
-void TouchControls::showTouchZone(int index) {
-    if (index < 0 || index >= static_cast<int>(zones.size())) {
-        logf("TouchControls on \"{}\": no touch zone {} (it has {})", gameObject().name(), index, zones.size());
-        return;
-    }
-    zones[static_cast<size_t>(index)].shown = true;
-}
+void TouchControls::showTouchZone(int index) { setZoneShown(index, true); }
+void TouchControls::hideTouchZone(int index) { setZoneShown(index, false); }
 
-void TouchControls::hideTouchZone(int index) {
+void TouchControls::setZoneShown(int index, bool shown) {
     if (index < 0 || index >= static_cast<int>(zones.size())) {
         logf("TouchControls on \"{}\": no touch zone {} (it has {})", gameObject().name(), index, zones.size());
         return;
     }
-    zones[static_cast<size_t>(index)].shown = false;
+    zones[static_cast<size_t>(index)].shown = shown;
 }
 
 bool TouchControls::isTouchZoneShown(int index) const {

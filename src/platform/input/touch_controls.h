@@ -56,6 +56,7 @@ public:
 
 private:
     friend class Input;
+    void setZoneShown(int index, bool shown);  // says so in the log when there is no such zone
     struct ZoneState {
         int finger = -1;  // the touch that began in the zone, -1 when none
         Vec2 origin{0, 0};
