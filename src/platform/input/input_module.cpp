@@ -176,11 +176,7 @@ int InputModule::fingerFor(long long sdlFinger, bool began) {
     if (!began) return -1;  // a finger that went down before we listened (or another window's)
     // The smallest id not in use, as engines number fingers.
     int id = 0;
-    for (bool used = true; used; ++id) {
-        used = false;
-        for (auto& [_, v] : fingers_) used = used || v == id;
-        if (!used) break;
-    }
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
     fingers_[sdlFinger] = id;
     return id;
 }
