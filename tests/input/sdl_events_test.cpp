@@ -28,6 +28,19 @@ protected:
         e.tfinger.y = y;
         module.handleSdlEvent(e);
     }
+    void padButton(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        module.handleSdlEvent(e);
+    }
+    void padAxis(Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        module.handleSdlEvent(e);
+    }
     InputModule module;
 };
 
@@ -90,15 +103,8 @@ TEST_F(SdlEventsTest, FingersGetSmallIdsInOrderAndGiveThemBack) {
 }
 
 TEST_F(SdlEventsTest, AControllersButtonsAndSticks) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    module.handleSdlEvent(e);
-    e = SDL_Event{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-    e.caxis.value = 32767;
-    module.handleSdlEvent(e);
+    padButton(SDL_CONTROLLER_BUTTON_B, true);
+    padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     in().beginFrame();
     EXPECT_TRUE(in().getButtonDown("Fire2"));
     EXPECT_FLOAT_EQ(in().getAxis("Horizontal"), 1.0f);
@@ -106,14 +112,11 @@ TEST_F(SdlEventsTest, AControllersButtonsAndSticks) {
 
 TEST_F(SdlEventsTest, LosingTheFocusLetsGoOfEverything) {
     key(SDLK_w, true);
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    module.handleSdlEvent(e);
+    padButton(SDL_CONTROLLER_BUTTON_A, true);
     in().beginFrame();
     EXPECT_EQ(in().getAxis("Vertical"), 1);
     EXPECT_TRUE(in().getButton("Jump"));
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     module.handleSdlEvent(e);
