@@ -2,11 +2,9 @@
 // trigger and a tap on a phone identity through the same path as a player.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/reflect.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace bb::test {
 namespace {
@@ -29,19 +28,17 @@ public:
     static void reflect(ClassBuilder<ScriptProbe>& c) { c.field("walker", &ScriptProbe::walker); }
 
     void update() override {
-        Input& in = input();
-        if (walker) {
-            auto* cc = getComponent<CharacterController>();
-            Vec3 m{in.getAxis("Horizontal"), 0, in.getAxis("Vertical")};
-            cc->move(m * 3.0f * time().deltaTime() + Vec3(0, -0.1f, 0));
-            if (cc->isGrounded() && !grounded_) logLine("probe: grounded");
-            grounded_ = cc->isGrounded();
-            if (transform().position().x > 1.2f && !movedRight_) {
-                movedRight_ = true;
-                logLine("probe: moved right");
-            }
-        }
         if (!walker) return;
+        Input& in = input();
+        auto* cc = getComponent<CharacterController>();
+        Vec3 m{in.getAxis("Horizontal"), 0, in.getAxis("Vertical")};
+        cc->move(m * 3.0f * time().deltaTime() + Vec3(0, -0.1f, 0));
+        if (cc->isGrounded() && !grounded_) logLine("probe: grounded");
+        grounded_ = cc->isGrounded();
+        if (transform().position().x > 1.2f && !movedRight_) {
+            movedRight_ = true;
+            logLine("probe: moved right");
+        }
         if (in.getKeyDown("j")) logLine("probe: key j down");
         if (in.getButtonDown("Jump")) logLine("probe: Jump down");
         if (in.getButtonUp("Jump")) logLine("probe: Jump up");
@@ -62,11 +59,7 @@ private:
 
 std::vector<std::string> probeLines(const std::string& tracePath) {
     std::vector<std::string> out;
-    std::ifstream in(tracePath);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || j.value("kind", "") != "log") continue;
+    for (const auto& j : readTrace(tracePath, "log")) {
         std::string text = j.value("text", "");
         if (text.rfind("probe: ", 0) == 0) out.push_back(text.substr(7));
     }
