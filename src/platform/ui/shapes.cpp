@@ -159,6 +159,11 @@ void addRoundedPanel(DrawList2D& list, Rect r, float radius, Color fill, float w
     list.addMesh({}, m.v.data(), m.v.size(), m.idx.data(), m.idx.size());
 }
 
+Rect fitInside(Rect r, float aspect) {
+    float w = std::min(r.width, r.height * aspect), h = w / aspect;
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
 Rect fillRect(Rect r, FillMethod method, float amount, int origin) {
     amount = clamp01(amount);
     if (method == FillMethod::Horizontal) {

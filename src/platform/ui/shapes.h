@@ -30,6 +30,10 @@ void addFilledQuad(DrawList2D& list, TextureId t, Rect r, Rect uv, Color c, Fill
 // The rectangle a horizontal or vertical fill keeps (for clipping styled panels).
 Rect fillRect(Rect r, FillMethod method, float amount, int origin);
 
+// The largest rectangle of this aspect (width / height) inside r, centred: where a
+// picture that keeps its proportions goes.
+Rect fitInside(Rect r, float aspect);
+
 // Colour components 0..1 to the draw list's bytes.
 void colorBytes(Color c, uint8_t out[4]);
 

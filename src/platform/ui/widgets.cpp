@@ -230,11 +230,8 @@ void Image::draw(UiPaint& paint, Rect rect, Color tint) {
     TextureId tex;
     Rect r = rect;
     if (Sprite* sp = sprite.get()) {
-        if (sp->isIcon() || preserveAspect) {  // fit inside, centred
-            float aspect = static_cast<float>(sp->width()) / static_cast<float>(std::max(1, sp->height()));
-            float w = std::min(rect.width, rect.height * aspect), h = w / aspect;
-            r = {rect.x + (rect.width - w) * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
-        }
+        if (sp->isIcon() || preserveAspect)
+            r = fitInside(rect, static_cast<float>(sp->width()) / static_cast<float>(std::max(1, sp->height())));
         tex = paint.textures.sprite(*sp, std::max(r.width, r.height));
     }
     addFilledQuad(paint.list, tex, r, {0, 0, 1, 1}, tint, fillMethod, amount, fillOrigin, fillClockwise);

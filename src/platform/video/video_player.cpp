@@ -7,6 +7,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/shapes.h"  // Required for: fitInside
 #include "platform/ui/ui_textures.h"
 #include "platform/trace.h"
 #include "platform/video/video_decoder.h"
@@ -225,16 +226,8 @@ void VideoScreen::draw(UiPaint& paint, Rect rect, Color tint) {
     if (p->textureFactory() != &paint.textures.factory()) p->setTextureFactory(&paint.textures.factory());
     if (!p->texture()) return;
     Rect r = rect;
-    if (preserveAspect && p->width() > 0 && p->height() > 0 && rect.width > 0 && rect.height > 0) {
-        float aspect = float(p->width()) / float(p->height());
-        if (rect.width / rect.height > aspect) {
-            r.width = rect.height * aspect;
-            r.x = rect.x + (rect.width - r.width) / 2;
-        } else {
-            r.height = rect.width / aspect;
-            r.y = rect.y + (rect.height - r.height) / 2;
-        }
-    }
+    if (preserveAspect && p->width() > 0 && p->height() > 0 && rect.width > 0 && rect.height > 0)
+        r = fitInside(rect, float(p->width()) / float(p->height()));
     paint.list.addRect(r, tint, p->texture());
 }
 
