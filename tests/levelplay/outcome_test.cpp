@@ -1,7 +1,6 @@
 // The level's outcome: the per-frame watch, the timer, success, game over, the
 // stored progress on the way out and the one decision per level.
 #include <climits>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -192,43 +191,41 @@ TEST_F(OutcomeTest, ALaterGameOverRunsTheWholeSequenceAgain) {
 struct ProgressCase {
     const char* how;
     int quest, savedBefore;
+    bool lost;           // the level is lost instead of won (key L)
+    int skipBefore;      // 1: this is a second loss, which offers the skip
+    const char* button;  // pressed on the panel that follows
     int questAfter, savedAfter;
+    float timeScaleAfter;
     const char* scene;
 };
 
 TEST_F(OutcomeTest, LeavingTheLevelStoresProgressAsTheRegisterSays) {
     const ProgressCase cases[] = {
-        {"next", 3, 0, 4, 4, "CrazyLevelScene"},
-        {"next", 5, 7, 6, 7, "CrazyLevelScene"},  // never lowered
-        {"rate next", 2, 0, 3, 3, "CrazyLevelScene"},
-        {"rate", 10, 0, 11, 11, "CrazyLevelScene"},
-        {"home after success", 4, 1, 5, 5, "MainMenu"},
-        {"skip", 6, 2, 7, 7, "CrazyLevelScene"},
-        {"home after game over", 6, 2, 6, 2, "MainMenu"},
+        {"next", 3, 0, false, 0, "Panels/SuccessBox/Next", 4, 4, 1.0f, "CrazyLevelScene"},
+        {"next", 5, 7, false, 0, "Panels/SuccessBox/Next", 6, 7, 1.0f, "CrazyLevelScene"},  // never lowered
+        {"rate next", 2, 0, false, 0, "Panels/RateBox/Next", 3, 3, 1.0f, "CrazyLevelScene"},
+        {"rate", 10, 0, false, 0, "Panels/RateBox/Rate", 11, 11, 1.0f, "CrazyLevelScene"},
+        {"home after success", 4, 1, false, 0, "Panels/SuccessBox/Home", 5, 5, 0.001f, "MainMenu"},
+        {"skip", 6, 2, true, 1, "Panels/SkipWindow/Skip", 7, 7, 1.0f, "CrazyLevelScene"},
+        {"home after game over", 6, 2, true, 0, "Panels/GameOverWindow/Home", 6, 2, 0.001f, "MainMenu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        const std::string how = c.how;
         store().setInt(keys::SavedQuest, c.savedBefore);
-        shared::skipvalue = how == "skip" ? 1 : 0;  // a second loss offers the skip
+        shared::skipvalue = c.skipBefore;
         startLevel(c.quest);
-        if (how == "skip" || how == "home after game over") {
+        if (c.lost) {
             qm->GameOver();
             seconds(3.1);
-            if (how == "skip") click("Panels/SkipWindow/Skip");
-            else click("Panels/GameOverWindow/Home");
         } else {
             pressKey("l");
             seconds(4.1);
-            if (how == "next") click("Panels/SuccessBox/Next");
-            if (how == "rate next") click("Panels/RateBox/Next");
-            if (how == "rate") click("Panels/RateBox/Rate");
-            if (how == "home after success") click("Panels/SuccessBox/Home");
         }
+        click(c.button);
         EXPECT_EQ(store().getInt(keys::Quest), c.questAfter);
         EXPECT_EQ(store().getInt(keys::SavedQuest), c.savedAfter);
         EXPECT_EQ(shared::skipvalue, 0);
-        EXPECT_EQ(timeScale(), how == "home after success" || how == "home after game over" ? 0.001f : 1.0f);
+        EXPECT_EQ(timeScale(), c.timeScaleAfter);
         step(1);
         EXPECT_EQ(sceneName(), c.scene);
     }
