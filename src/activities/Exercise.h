@@ -14,8 +14,8 @@ public:
 
     void Setting(int MinRange1, int MaxRange1);
     // Begins the first turn; the activity itself is built with the activities.
-    virtual void PlayExercise();
-    // A move was missed; filled with the activity.
+    void PlayExercise();
+    // A move was missed; filled with the activity (virtual: the level tests count the calls).
     virtual void Missed();
 };
 

@@ -17,7 +17,7 @@ public:
     // The level configures the quiz while it sets the level up.
     void Setting(int MaxTryNumber1, int CorrectAnswerToSuccess1, int MinRange1, int MaxRange1);
     // Puts up the next question; the quiz itself is built with the activities.
-    virtual void Question();
+    void Question();
 };
 
 }  // namespace bb

@@ -10,7 +10,7 @@ public:
     static void reflect(ClassBuilder<Running>& c);
 
     // Starts the race; filled when the race is built.
-    virtual void Setting();
+    void Setting();
 };
 
 }  // namespace bb
