@@ -71,7 +71,9 @@ TEST_F(QuestSetupTest, EachQuestIdRunsItsOwnBranch) {
         EXPECT_EQ(qm->levelno, c.levelno);
         for (auto& p : c.shownAfter) EXPECT_TRUE(shown(p)) << p;
         for (auto& p : c.hiddenAfter) EXPECT_FALSE(shown(p)) << p;
-        if (c.logLine) EXPECT_TRUE(log.contains(c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(log.contains(c.logLine));
+        }
         EXPECT_TRUE(shown("Level/Zones/Zone" + std::to_string(c.quest)));
         // The pupil stands at the quest's start point, the camera at the level framing.
         Vec3 start = at("Level/Starts/Start" + std::to_string(c.quest))->transform().position();
