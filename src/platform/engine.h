@@ -144,9 +144,7 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        forEachLoadedObject([&](GameObject* g) {
-            for (T* t : g->getComponents<T>()) out.push_back(t);
-        }, includeInactive);
+        forEachLoadedObject([&](GameObject* g) { g->appendComponents(out); }, includeInactive);
         return out;
     }
     template <class F>

@@ -114,9 +114,15 @@ public:
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        appendComponents(out);
+        return out;
+    }
+    // Adds to `out` rather than returning a list, so walks over many objects
+    // allocate once, not once per object.
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && isLive(c.get())) out.push_back(t);
-        return out;
     }
     // Depth first, this object first; includeInactive as engines do.
     template <class T>
@@ -129,8 +135,7 @@ public:
     }
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy_)
-            for (auto* t : getComponents<T>()) out.push_back(t);
+        if (includeInactive || activeInHierarchy_) appendComponents(out);
         for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>

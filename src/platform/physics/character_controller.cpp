@@ -205,8 +205,7 @@ int PhysicsWorld::moveController(CharacterController& cc, Vec3 motion) {
 
     // Tell the controller's behaviours what it touched, once per collider.
     if (!touches.empty()) {
-        std::vector<Behaviour*> rs;
-        for (Behaviour* b : cc.gameObject().getComponents<Behaviour>()) rs.push_back(b);
+        std::vector<Behaviour*> rs = cc.gameObject().getComponents<Behaviour>();
         std::vector<const Collider*> seen;
         for (auto& tc : touches) {
             if (std::find(seen.begin(), seen.end(), tc.collider.get()) != seen.end()) continue;
