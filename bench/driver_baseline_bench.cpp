@@ -13,18 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/process_status.h"
+
 namespace {
 
-double residentMb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) std::sscanf(line + 6, "%ld", &kb);
-    std::fclose(f);
-    return double(kb) / 1024;
-}
+double residentMb() { return double(bb::processStatusKb("VmRSS")) / 1024; }
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);

@@ -29,6 +29,7 @@
 #include "platform/draw2d.h"
 #include "platform/engine.h"
 #include "platform/platform.h"
+#include "platform/process_status.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -44,17 +45,7 @@ double processCpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-double residentMb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    double kb = 0;
-    size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n + 1);
-    std::fclose(f);
-    return kb / 1024.0;
-}
+double residentMb(const char* field) { return double(processStatusKb(field)) / 1024.0; }
 
 // Where the resident memory is, by mapping (BB_BENCH_SMAPS=1 prints it).
 void printMemoryMap() {
@@ -178,16 +169,16 @@ void animate(std::vector<GameObject*>& pupils, Transform& camera, float t) {
 // adaptive: a window (on the offscreen driver, no vsync) whose 3D scale follows the
 // frame rate, given a few seconds to settle before the frames are timed.
 void levelFrames(benchmark::State& state, bool adaptive) {
-    state.counters["rss_process_start_mb"] = residentMb("VmRSS:");
+    state.counters["rss_process_start_mb"] = residentMb("VmRSS");
     registerPlatformClasses();
     Engine engine;
     RendererOptions o;
     o.headless = !adaptive;
     o.vsync = false;
     if (const char* v = std::getenv("BB_SHADOW_SIZE")) o.shadowMapSize = std::atoi(v);
-    double rssBefore = residentMb("VmRSS:");
+    double rssBefore = residentMb("VmRSS");
     auto* r = engine.addModule(std::make_unique<Renderer>(engine, o));
-    state.counters["rss_context_mb"] = residentMb("VmRSS:") - rssBefore;
+    state.counters["rss_context_mb"] = residentMb("VmRSS") - rssBefore;
     if (!r->ok()) {
         state.SkipWithError("no GL context");
         return;
@@ -202,8 +193,8 @@ void levelFrames(benchmark::State& state, bool adaptive) {
     if (std::getenv("BB_NO_SHADOWS")) engine.findObjectOfType<Light>()->shadows = false;
     engine.frame(1.0 / 60);
     r->finish();
-    state.counters["rss_first_frame_mb"] = residentMb("VmRSS:");
-    if (std::getenv("BB_TRIM")) { malloc_trim(0); state.counters["rss_trim_mb"] = residentMb("VmRSS:"); }
+    state.counters["rss_first_frame_mb"] = residentMb("VmRSS");
+    if (std::getenv("BB_TRIM")) { malloc_trim(0); state.counters["rss_trim_mb"] = residentMb("VmRSS"); }
     double cpu = 0, worstCpu = 0;
     int drawCalls = 0, triangles = 0;
     float t = 0;
@@ -235,8 +226,8 @@ void levelFrames(benchmark::State& state, bool adaptive) {
     state.counters["cpu_ms"] = cpu / double(state.iterations());
     state.counters["cpu_ms_worst"] = worstCpu;
     state.counters["draw_calls"] = drawCalls;
-    state.counters["rss_mb"] = residentMb("VmRSS:");
-    state.counters["peak_rss_mb"] = residentMb("VmHWM:");
+    state.counters["rss_mb"] = residentMb("VmRSS");
+    state.counters["peak_rss_mb"] = residentMb("VmHWM");
     if (std::getenv("BB_BENCH_SMAPS")) printMemoryMap();
 }
 void BM_LevelFrame(benchmark::State& state) { levelFrames(state, false); }

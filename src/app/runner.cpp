@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "platform/process_status.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
 
@@ -181,14 +182,6 @@ std::string parseInputScript(const std::string& text, const std::string& label, 
 
 // ---- the run ----------------------------------------------------------------------
 namespace {
-
-// The process's resident high mark (VmHWM), 0 where the system does not tell.
-int64_t peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
-    return 0;
-}
 
 struct Release {
     double t;
@@ -371,7 +364,7 @@ int runGame(const RunOptions& o) {
     }
     // What a timed run needs: frames over wall-clock seconds, and the memory high mark.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-    Trace::event("quit", {{"frames", frames}, {"wallSeconds", wall}, {"peakResidentKb", peakResidentKb()}});
+    Trace::event("quit", {{"frames", frames}, {"wallSeconds", wall}, {"peakResidentKb", processStatusKb("VmHWM")}});
     Trace::close();
     return kExitOk;
 }
