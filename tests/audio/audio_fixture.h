@@ -58,8 +58,6 @@ protected:
 
     // The "sound" events written so far.
     std::vector<nlohmann::json> sounds(const char* kind = "sound") { return test::readTrace(tracePath, kind); }
-    // Advances the engine's clock by about `seconds`.
-    void run(double seconds) { step(int(std::ceil(seconds * 60)), 1.0 / 60); }
 
     AudioModule* audio = nullptr;
     GameObject* speaker = nullptr;

@@ -109,10 +109,10 @@ TEST_F(DeviceGainTest, TheMusicChannelFollowsTheEngineClockAndIsTraced) {
     audio->playMusic("tone", false);
     EXPECT_TRUE(audio->musicPlaying());
     EXPECT_EQ(audio->musicClip(), "tone");
-    run(2.1);
+    seconds(2.1);
     EXPECT_FALSE(audio->musicPlaying());
     audio->playMusic("tone", true);
-    run(5);
+    seconds(5);
     EXPECT_TRUE(audio->musicPlaying());
     audio->stopMusic();
     EXPECT_FALSE(audio->musicPlaying());

@@ -37,9 +37,9 @@ TEST_F(SourceTest, SeveralOneShotsPlayAtOnceEachForItsOwnLength) {
     source->playOneShot(std::string("tone"), 1);  // 2 s
     source->playOneShot(std::string("beep"), 0.5f);
     EXPECT_EQ(source->playingOneShots(), 3u);
-    run(0.6);
+    seconds(0.6);
     EXPECT_EQ(source->playingOneShots(), 1u);
-    run(1.5);
+    seconds(1.5);
     EXPECT_EQ(source->playingOneShots(), 0u);
     Trace::close();
     EXPECT_EQ(sounds().size(), 3u);
@@ -49,15 +49,15 @@ TEST_F(SourceTest, TheOwnClipPlaysForItsLengthOrLoopsUntilStopped) {
     source->clip.name = "tone";
     source->play();
     EXPECT_TRUE(source->isPlaying());
-    run(1.0);
+    seconds(1.0);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 1.0, 0.05);
-    run(1.1);
+    seconds(1.1);
     EXPECT_FALSE(source->isPlaying());
 
     source->loop = true;
     source->play();
-    run(5.0);
+    seconds(5.0);
     EXPECT_TRUE(source->isPlaying());
     source->playOneShot(std::string("tone"), 1);
     source->stop();
@@ -69,7 +69,7 @@ TEST_F(SourceTest, SoundKeepsRealTimeWhenTheGameIsPaused) {
     source->clip.name = "beep";
     source->play();
     engine->time().setTimeScale(0);
-    run(0.6);
+    seconds(0.6);
     EXPECT_FALSE(source->isPlaying()) << "a click in the pause menu is heard at once and ends";
 }
 

@@ -41,7 +41,8 @@ protected:
         a->setController("humanoid");
         return a;
     }
-    void seconds(float s) { step(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
+    // The physics step's frame time, so each frame is one step.
+    void seconds(double s) { EngineTest::seconds(s, 0.02); }
     float flat(GameObject* a, GameObject* b) { return flatDistance(a->transform().position(), b->transform().position()); }
 
     PhysicsWorld* world = nullptr;

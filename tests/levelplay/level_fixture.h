@@ -50,8 +50,6 @@ inline std::string readSourceFile(const std::string& path) {
 
 class LevelTest : public EngineTest {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     LevelTest() {
         shared::count = 0;
         shared::skipvalue = 0;
@@ -115,8 +113,6 @@ protected:
         ASSERT_NE(b, nullptr) << path;
         b->click();
     }
-    // Frames of 1/60 s of real time for about `s` seconds.
-    void seconds(double s) { step(static_cast<int>(std::lround(s / kFrame))); }
     void pressKey(const char* k) {
         engine->input().injectKey(k, true);
         step(1);

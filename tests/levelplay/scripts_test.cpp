@@ -33,7 +33,6 @@ class SmallScriptTest : public EngineTest {
 protected:
     SmallScriptTest() { scene = &engine->newScene("Level"); }
     GameObject* make(const std::string& name, GameObject* parent = nullptr) { return scene->createObject(name, parent); }
-    void seconds(double s) { step(static_cast<int>(std::lround(s * 60))); }
     Scene* scene;
 };
 

@@ -1,5 +1,6 @@
 #include "support/engine_fixture.h"
 
+#include <cmath>
 #include <random>
 
 #include "app/demo_blinker.h"
@@ -46,6 +47,8 @@ EngineTest::~EngineTest() {
 void EngineTest::step(int n, double dt) {
     for (int i = 0; i < n; ++i) engine->frame(dt);
 }
+
+void EngineTest::seconds(double s, double dt) { step(static_cast<int>(std::lround(s / dt)), dt); }
 
 void EngineTest::writeScene(const std::string& name, const std::string& json) {
     dir.write("assets/scenes/" + name + ".json", json);

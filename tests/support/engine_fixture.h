@@ -32,6 +32,8 @@ protected:
     ~EngineTest() override;
     // Runs n frames of dt seconds each.
     void step(int n = 1, double dt = 1.0 / 60.0);
+    // Frames of dt seconds for about `s` seconds (to the nearest frame).
+    void seconds(double s, double dt = 1.0 / 60.0);
     // Writes scenes/<name>.json and refreshes the list of scenes.
     void writeScene(const std::string& name, const std::string& json);
     void writePrefab(const std::string& name, const std::string& json);

@@ -87,7 +87,8 @@ protected:
         player->clip = clip;
         screen->setActive(true);
     }
-    void run(double seconds, double dt = 1.0 / 30) { step(int(std::lround(seconds / dt)), dt); }
+    // At the clips' own 30 frames a second unless asked otherwise.
+    void run(double s, double dt = 1.0 / 30) { seconds(s, dt); }
 
     std::vector<nlohmann::json> events(const char* kind) { return test::readTrace(tracePath, kind); }
 
