@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>  // Required for: dlopen, dlsym
 
-
 namespace bb {
 
 bool SharedLibrary::open(const char* soname) {
@@ -10,7 +9,7 @@ bool SharedLibrary::open(const char* soname) {
     handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* e = dlerror();
-        error_ = e ? e : std::string(soname) + ": cannot be opened";
+        error_ = e && *e ? e : std::string(soname) + ": cannot be opened";  // never empty: an empty reason reads as bound
         return false;
     }
     return true;
