@@ -12,6 +12,7 @@
 #include "levelplay/CanvasScript.h"
 #include "levelplay/Quests.h"
 #include "levelplay/QuestProgress.h"
+#include "levelplay/QuestTable.h"
 #include "levelplay/VehicleSuccess.h"
 #include "levelplay/arrow.h"
 #include "core/script_effects.h"
@@ -264,85 +265,19 @@ Sequence QuestManager::gameCompleted() {
 }
 
 void QuestManager::runLevelBranch() {
-    LevelCutScenes* scenes = getComponent<LevelCutScenes>();
-    auto showModels = [&](int level) { setShown(entryAt(LevelCutSceneModels, level, "QuestManager.LevelCutSceneModels"), true); };
-    switch (questId) {
-        case 0:
-            levelno = 0;
-            showModels(0);
-            setShown(Bag, false);
-            if (scenes) scenes->Level1();
-            break;
-        case 1:
-            levelno = 1;
-            logLine("joystick off");
-            setShown(MiniMap, false);
-            setShown(Joystick, false);
-            setShown(ChemistryClass, true);
-            showModels(1);
-            setShown(Bag, false);
-            if (scenes) scenes->Level2();
-            break;
-        case 2:
-            levelno = 2;
-            setShown(MiniMap, false);
-            setShown(MultipleChioceClass, true);
-            showModels(2);
-            setShown(Bag, false);
-            if (auto* quiz = getComponent<MultipleChoice>()) quiz->Setting(9, 5, 16, 30);
-            if (scenes) scenes->Level3();
-            Timeleft = 120;
-            break;
-        case 3:
-            levelno = 3;
-            logLine("level4.2");
-            showModels(3);
-            setShown(Bag, false);
-            if (scenes) scenes->Level4();
-            break;
-        case 4:
-            levelno = 4;
-            setShown(Bag, false);
-            setShown(MultipleChioceClass, true);
-            showModels(4);
-            if (auto* quiz = getComponent<MultipleChoice>()) quiz->Setting(9, 4, 31, 45);
-            if (scenes) scenes->Level5();
-            Timeleft = 120;
-            break;
-        case 5:
-            levelno = 5;
-            showModels(5);
-            setShown(Bag, false);
-            if (auto* ex = getComponent<Exercise>()) ex->Setting(0, 5);
-            if (scenes) scenes->Level6();
-            Timeleft = 120;
-            break;
-        case 6:
-            levelno = 6;
-            setShown(MiniMap, false);
-            setShown(School, false);
-            setShown(Front, true);
-            showModels(6);
-            if (scenes) scenes->Level7();
-            break;
-        case 7:
-            levelno = 7;
-            setShown(MiniMap, false);
-            setShown(School, false);
-            setShown(OutSide, true);
-            showModels(7);
-            if (scenes) scenes->Level8();
-            Timeleft = 120;
-            break;
-        case 9:
-            levelno = 9;
-            break;
-        case 10:
-            levelno = 10;
-            break;
-        default:
-            break;  // set up from the quest table alone
-    }
+    const QuestRow& row = questRow(questId);
+    if (row.hasLevel) levelno = questId;
+    if (row.logLine) logLine(row.logLine);
+    for (const ShownStep& step : row.shown) setShown(this->*step.object, step.on);
+    if (row.models >= 0) setShown(entryAt(LevelCutSceneModels, row.models, "QuestManager.LevelCutSceneModels"), true);
+    if (row.quiz)
+        if (auto* quiz = getComponent<MultipleChoice>())
+            quiz->Setting(row.quiz->maxTries, row.quiz->correctToWin, row.quiz->minRange, row.quiz->maxRange);
+    if (row.exercise)
+        if (auto* ex = getComponent<Exercise>()) ex->Setting(row.exercise->minRange, row.exercise->maxRange);
+    if (row.openingScene)
+        if (auto* scenes = getComponent<LevelCutScenes>()) (scenes->*row.openingScene)();
+    if (row.resetsTimer) Timeleft = 120;
 }
 
 void QuestManager::disableEnemies() {
@@ -438,39 +373,18 @@ void QuestManager::Startok() {
     if (AdsObj) AdsObj->hidebannernative();
     if (auto* banner = findObjectOfType<BannerAdsManager>()) banner->ShowInterstitial();
 
-    LevelCutScenes* scenes = getComponent<LevelCutScenes>();
-    switch (levelno) {
-        case 0:
-            if (scenes) scenes->Level1Second();
-            break;
-        case 1:
-            if (scenes) setShown(scenes->TablePoint, true);
-            setTagOf(Table, "Table");
-            ControlsOn();
-            setShown(Joystick, false);
-            break;
-        case 2:
-            if (scenes) scenes->Level3Second();
-            break;
-        case 3:
-            if (scenes) scenes->Level4Second();
-            break;
-        case 4:
-            if (scenes) scenes->Level5Second();
-            break;
-        case 5:
-            if (scenes) scenes->Level6Second();
-            break;
-        case 6:
-            if (scenes) scenes->Level7Second();
-            break;
-        case 7:
-            if (auto* reg = getComponent<dogsactive>())
-                if (GameObject* racer = reg->getActivePlayer())
-                    if (auto* race = racer->getComponent<Running>()) race->Setting();
-            break;
-        default:
-            break;
+    const QuestRow& row = questRow(levelno);
+    if (row.taskScene)
+        if (auto* scenes = getComponent<LevelCutScenes>()) (scenes->*row.taskScene)();
+    if (row.taskStart == TaskStart::TableTap) {
+        if (auto* scenes = getComponent<LevelCutScenes>()) setShown(scenes->TablePoint, true);
+        setTagOf(Table, "Table");
+        ControlsOn();
+        setShown(Joystick, false);
+    } else if (row.taskStart == TaskStart::Race) {
+        if (auto* reg = getComponent<dogsactive>())
+            if (GameObject* racer = reg->getActivePlayer())
+                if (auto* race = racer->getComponent<Running>()) race->Setting();
     }
 
     setShown(info, true);

@@ -6,6 +6,7 @@
 //   QuestManager.cpp          start-up, quest set-up, target widgets and reports, Startok
 //   QuestManager_outcome.cpp  per-frame watch, timer, success, game over, progress, score
 //   QuestManager_hud.cpp      controls on and off, pause, info panels, notifier, panels
+//   QuestTable.cpp            what each quest sets up, starts, plays with and shows after
 #pragma once
 #include <string>
 #include <vector>

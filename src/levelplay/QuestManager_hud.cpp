@@ -10,6 +10,7 @@
 #include "cutscenes/LevelCutScenes.h"
 #include "levelplay/Fadeinout.h"
 #include "levelplay/QuestManager.h"
+#include "levelplay/QuestTable.h"
 #include "levelplay/Quests.h"
 #include "player/PlayerInputControllerC.h"
 #include "player/dogsactive.h"
@@ -45,7 +46,7 @@ void QuestManager::ControlsOn() {
     setShown(Pause, true);
     setShown(info, true);
     setShown(Healthbar, false);
-    if (levelno == 1 || levelno == 2 || levelno == 7) {
+    if (questRow(levelno).controls == Controls::Taps) {
         if (auto* taps = getComponent<TouchObjects>()) taps->setEnabled(true);
         setShown(Joystick, false);
         setShown(questionBox, false);
@@ -69,7 +70,7 @@ void QuestManager::showGUI() {
 
 void QuestManager::PauseMenu() {
     ControlsOff();
-    if (levelno == 1 || levelno == 3 || levelno == 5)
+    if (questRow(levelno).pauseHidesBoardPoint)
         if (auto* scenes = getComponent<LevelCutScenes>()) setShown(scenes->WhiteBoardPoint, false);
     clock().setTimeScale(0);
     Play_ButtonClickSound();

@@ -1,6 +1,5 @@
 // The level controller, second half: the per-frame watch, the timer, success and
 // game over, the stored progress on the way out, and the score.
-#include <climits>
 #include <cmath>
 
 #include "ads/AdsFacade.h"
@@ -12,7 +11,9 @@
 #include "core/script_helpers.h"
 #include "core/shared_values.h"
 #include "frontend/CLProgress.h"
+#include "levelplay/LevelProgress.h"
 #include "levelplay/QuestManager.h"
+#include "levelplay/QuestTable.h"
 #include "platform/input.h"
 #include "platform/kit/character_status.h"
 #include "platform/settings.h"
@@ -21,8 +22,6 @@
 namespace bb {
 
 namespace {
-
-constexpr int kLastWinnableQuest = 10;
 
 // At least two digits, the sign in front: -1 is "-01".
 std::string twoDigits(int v) {
@@ -62,7 +61,8 @@ void QuestManager::update() {
         startQuest = true;
         counter = static_cast<int>(Amount.size());
     }
-    if (counter == static_cast<int>(Amount.size()) && questId >= 0 && questId <= kLastWinnableQuest) {
+    // Only a quest of the table is won; an id past it has completed the game.
+    if (counter == static_cast<int>(Amount.size()) && questRow(questId).quest >= 0) {
         startQuest = false;
         if (outcome_ == Outcome::Lost) {
             if (!lateWinLogged_) logLine("the level is already lost: its completed targets do not win it");
@@ -118,7 +118,7 @@ Sequence QuestManager::QuestSuccessRoutine() {
 
 void QuestManager::showSuccessBox() {
     ControlsOff();
-    if (questId == 2 || questId == 10) {
+    if (questRow(questId).rateBox) {
         setShown(rateBox, true);
     } else {
         if (AdsObj) AdsObj->RequestBanner();
@@ -151,17 +151,17 @@ void QuestManager::RateUs() {
 }
 
 void QuestManager::nextlevelads() {
-    switch (questId) {
-        case 0: case 3: case 5: case 8: case 10:
+    switch (questRow(questId).ad) {
+        case SuccessAd::Video:
             if (auto* video = findObjectOfType<VideoAdsManager>()) video->ShowVideoAd();
             break;
-        case 1: case 6:
+        case SuccessAd::Interstitial:
             if (auto* banner = findObjectOfType<BannerAdsManager>()) banner->ShowInterstitial();
             break;
-        case 2: case 4: case 7: case 9:
+        case SuccessAd::SecondInterstitial:
             if (AdsObj) AdsObj->ShowSecondInterstitial();
             break;
-        default:
+        case SuccessAd::None:
             break;
     }
 }
@@ -189,8 +189,7 @@ void QuestManager::leaveWithProgress(const char* scene) {
     }
     pivotPoint = 190.13f;
     if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
-    // The stored level is outside input: at the top of the range it stays put.
-    if (questId < INT_MAX) ++questId;
+    questId = nextLevel(questId);
     settings().setInt(keys::Quest, questId);
     engine().loadScene(scene);
 }
