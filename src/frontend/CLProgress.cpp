@@ -1,8 +1,7 @@
 #include "frontend/CLProgress.h"
 
-#include <climits>
-
 #include "core/keys.h"
+#include "levelplay/LevelProgress.h"
 #include "platform/settings.h"
 
 namespace bb {
@@ -10,21 +9,11 @@ namespace bb {
 void CLProgress::reflect(ClassBuilder<CLProgress>& c) { c.op("ResetData", &CLProgress::ResetData); }
 
 void CLProgress::updateLevel(const std::string& key, int currentLevel) {
-    // The stored level is outside input: at the top of the range it stays put.
-    const int next = currentLevel < INT_MAX ? currentLevel + 1 : currentLevel;
-    settings().setInt(key, next);
-    if (settings().getInt(keys::SavedQuest) < settings().getInt(key)) {
-        settings().setInt(keys::SavedQuest, settings().getInt(key));
-        logf("Proceed to level : {}", next);
-    }
+    if (storeNextLevel(settings(), key, currentLevel).raised) logf("Proceed to level : {}", nextLevel(currentLevel));
 }
 
 int CLProgress::getUpdatedLevel(const std::string& key, int currentLevel) {
-    const int next = currentLevel < INT_MAX ? currentLevel + 1 : currentLevel;
-    settings().setInt(key, next);
-    if (settings().getInt(keys::SavedQuest) < settings().getInt(key))
-        settings().setInt(keys::SavedQuest, settings().getInt(key));
-    return settings().getInt(key);
+    return storeNextLevel(settings(), key, currentLevel).stored;
 }
 
 void CLProgress::ResetData() { settings().setInt(keys::SavedQuest, 0); }
