@@ -7,6 +7,12 @@
 #include <sstream>
 #include <thread>
 
+#include <SDL.h>  // Required for: key names as the window reports them
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
 #include "app/demo_blinker.h"
 #include "app/game_registry.h"
 #include "app/run_automation.h"
@@ -14,9 +20,11 @@
 #include "platform/automation.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/input/key_map.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/process_status.h"
+#include "platform/render/renderer.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
 
@@ -40,25 +48,44 @@ std::string usageText() {
 
 namespace {
 
-bool parseDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
+// Plain decimal numbers only ("12", "-0.5", "2.5e-3"): no hex, no "inf", no spaces.
+bool isDecimal(const std::string& s, bool allowFraction) {
+    size_t i = 0, n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    if (!allowFraction) return digits > 0 && i == n;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
     }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    if (!isDecimal(s, true)) return false;
+    // strtod rounds a tiny value to a denormal or zero: that is still the number written.
+    out = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(out);
 }
 
 bool parseInt(const std::string& s, int64_t& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    if (!isDecimal(s, false)) return false;
+    const char* b = s.data() + (s[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(b, s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// Longest time a script or option may name (about eleven days): a typo, not a plan.
+constexpr double kMaxSeconds = 1e6;
 
 }  // namespace
 
@@ -73,10 +100,12 @@ std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& o
         std::string v, e;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") { if (!(e = value(o.dataDir)).empty()) return e; }
-        else if (a == "--scene") { if (!(e = value(o.scene)).empty()) return e; }
-        else if (a == "--script") { if (!(e = value(o.script)).empty()) return e; }
-        else if (a == "--trace") { if (!(e = value(o.trace)).empty()) return e; }
+        else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--trace") {
+            std::string& out = a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : a == "--script" ? o.script : o.trace;
+            if (!(e = value(out)).empty()) return e;
+            // An empty value would silently mean the default (the real store, for --data-dir).
+            if (out.empty()) return a + " needs a value, got an empty text";
+        }
         else if (a == "--dt") {
             if (!(e = value(v)).empty()) return e;
             if (!parseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) return "--dt needs seconds above 0 and at most 1, got \"" + v + "\"";
@@ -91,7 +120,7 @@ std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& o
             if (!parseInt(v, o.frames) || o.frames < 0) return "--frames needs a whole number of 0 or more, got \"" + v + "\"";
         } else if (a == "--seconds") {
             if (!(e = value(v)).empty()) return e;
-            if (!parseDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs seconds of 0 or more, got \"" + v + "\"";
+            if (!parseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) return "--seconds needs seconds from 0 to 1000000, got \"" + v + "\"";
         } else {
             return "unknown option \"" + a + "\"";
         }
@@ -106,13 +135,41 @@ std::string defaultDataDir() {
 }
 
 // ---- input script -------------------------------------------------------------------
+namespace {
+
+// SDL matches key names without regard to case; the game sees them lower-cased.
+std::string canonicalKey(const std::string& name) {
+    SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+    if (k == SDLK_UNKNOWN) return {};
+    std::string n = SDL_GetKeyName(k);
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+bool isKnownButton(const std::string& name) {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> s;
+        for (auto& b : keymap::kButtons) s.insert(b.button);
+        for (auto& b : keymap::kPadButtons) s.insert(b.button);
+        s.insert(keymap::kLeftTriggerButton);
+        s.insert(keymap::kRightTriggerButton);
+        return s;
+    }();
+    return names.count(name) != 0;
+}
+
+}  // namespace
+
 std::string parseInputScript(const std::string& text, const std::string& label, std::vector<ScriptAction>& out) {
+    if (text.size() > kMaxScriptBytes)
+        return "script " + label + ": longer than " + std::to_string(kMaxScriptBytes) + " bytes";
     std::istringstream in(text);
     std::string line;
     int n = 0;
     auto fault = [&](const std::string& why) { return "script " + label + ":" + std::to_string(n) + ": " + why; };
     while (std::getline(in, line)) {
         ++n;
+        if (line.size() > kMaxScriptLine) return fault("longer than " + std::to_string(kMaxScriptLine) + " characters");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t hash = line.find('#');
         std::string body = hash == std::string::npos ? line : line.substr(0, hash);
@@ -122,6 +179,7 @@ std::string parseInputScript(const std::string& text, const std::string& label, 
         ScriptAction a;
         a.line = n;
         if (!parseDouble(ts, a.t) || a.t < 0) return fault("expected a time in seconds first, got \"" + ts + "\"");
+        if (a.t > kMaxSeconds) return fault("a time is at most 1000000 seconds, got \"" + ts + "\"");
         if (!(ls >> a.verb)) return fault("expected an action after the time");
         if (a.verb == "set-text") {
             std::string key;
@@ -144,13 +202,29 @@ std::string parseInputScript(const std::string& text, const std::string& label, 
         std::string e;
         double d;
         int64_t i;
-        if (a.verb == "key") e = need(1, "K");
-        else if (a.verb == "hold-key" || a.verb == "button") {
-            e = need(2, a.verb == "key" ? "K SECONDS" : "NAME SECONDS");
-            if (e.empty() && (!parseDouble(a.args[1], d) || d < 0)) e = fault("expected seconds, got \"" + a.args[1] + "\"");
+        auto seconds = [&](const std::string& v) {
+            if (!parseDouble(v, d) || d < 0 || d > kMaxSeconds)
+                e = fault("expected seconds from 0 to 1000000, got \"" + v + "\"");
+        };
+        auto key = [&](std::string& k) {
+            std::string c = canonicalKey(k);
+            if (c.empty()) e = fault("unknown key \"" + k + "\" (key names are SDL's: a, space, return, left, f1, ...)");
+            else k = c;
+        };
+        if (a.verb == "key") {
+            e = need(1, "K");
+            if (e.empty()) key(a.args[0]);
+        } else if (a.verb == "hold-key" || a.verb == "button") {
+            e = need(2, a.verb == "hold-key" ? "K SECONDS" : "NAME SECONDS");
+            if (e.empty()) seconds(a.args[1]);
+            if (e.empty() && a.verb == "hold-key") key(a.args[0]);
+            if (e.empty() && a.verb == "button" && !isKnownButton(a.args[0]))
+                e = fault("unknown button \"" + a.args[0] + "\" (Jump, Fire1 ... Fire13, WaterShoot)");
         } else if (a.verb == "tap") {
             e = need(2, "X Y");
-            if (e.empty() && (!parseDouble(a.args[0], d) || !parseDouble(a.args[1], d)))
+            double x = 0, y = 0;
+            if (e.empty() && (!parseDouble(a.args[0], x) || !parseDouble(a.args[1], y) || x < 0 || x > 1280 || y < 0 ||
+                              y > 720))
                 e = fault("tap takes two numbers (reference 1280 x 720, origin top left)");
         } else if (a.verb == "tap-object" || a.verb == "click") {
             if (a.args.empty()) e = fault(a.verb + " takes an object PATH");
@@ -214,14 +288,14 @@ void runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases,
         releases.push_back({nextFrame, 0, a.args[0]});
     } else if (v == "hold-key") {
         e.input().injectKey(a.args[0], true);
-        releases.push_back({now + std::stod(a.args[1]), 0, a.args[0]});
+        releases.push_back({now + std::strtod(a.args[1].c_str(), nullptr), 0, a.args[0]});
     } else if (v == "button") {
         e.input().injectButton(a.args[0], true);
-        releases.push_back({now + std::stod(a.args[1]), 1, a.args[0]});
+        releases.push_back({now + std::strtod(a.args[1].c_str(), nullptr), 1, a.args[0]});
     } else if (v == "tap") {
         Vec2 w = windowSize();
-        Vec2 p{static_cast<float>(std::stod(a.args[0])) * w.x / 1280.0f,
-               static_cast<float>(std::stod(a.args[1])) * w.y / 720.0f};
+        Vec2 p{static_cast<float>(std::strtod(a.args[0].c_str(), nullptr)) * w.x / 1280.0f,
+               static_cast<float>(std::strtod(a.args[1].c_str(), nullptr)) * w.y / 720.0f};
         pressPointer(e, p);
         releases.push_back({nextFrame, 2, ""});
     } else if (v == "tap-object" || v == "click") {
@@ -259,12 +333,19 @@ void runAction(Engine& e, const ScriptAction& a, std::vector<Release>& releases,
     }
 }
 
-std::string readText(const std::string& path, bool& ok) {
+// The whole of a script file, or an error text: a folder or an endless file (/dev/zero) is refused.
+std::string readScript(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "script " + path + " is a folder, not a file";
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!in) return "script " + path + " cannot be read";
+    text.resize(kMaxScriptBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return "script " + path + " cannot be read";
+    if (text.size() > kMaxScriptBytes)
+        return "script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return {};
 }
 
 }  // namespace
@@ -272,13 +353,13 @@ std::string readText(const std::string& path, bool& ok) {
 int runGame(const RunOptions& o) {
     std::vector<ScriptAction> actions;
     if (!o.script.empty()) {
-        bool ok;
-        std::string text = readText(o.script, ok);
-        if (!ok) {
-            std::fprintf(stderr, "brightbell: script %s cannot be read\n", o.script.c_str());
+        std::string text;
+        std::string e = readScript(o.script, text);
+        if (!e.empty()) {
+            std::fprintf(stderr, "brightbell: %s\n", e.c_str());
             return kExitUsage;
         }
-        std::string e = parseInputScript(text, std::filesystem::path(o.script).filename().string(), actions);
+        e = parseInputScript(text, std::filesystem::path(o.script).filename().string(), actions);
         if (!e.empty()) {
             std::fprintf(stderr, "brightbell: %s\n", e.c_str());
             return kExitUsage;
@@ -309,6 +390,26 @@ int runGame(const RunOptions& o) {
     po.headless = o.headless;
     installPlatformModules(engine, po);
     RunAutomation automation(engine);
+    if (const std::string& why = engine.settings().unusableReason(); !why.empty()) {
+        std::fprintf(stderr, "brightbell: the saved progress cannot be used: %s; the game does not start, so it "
+                             "cannot play over it\n", why.c_str());
+        Trace::close();
+        return kExitFailed;
+    }
+    if (!o.headless) {
+        // With no display SDL falls back to its offscreen driver: a "window" nobody sees.
+        // Only a run that asked for that driver by name gets one.
+        Renderer* r = Renderer::of(engine);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+                               !(asked && std::string(asked) == driver);
+        if (!r || !r->ok() || invisible) {
+            logf("no window could be opened (no video device?); try --headless");
+            Trace::close();
+            return kExitFailed;
+        }
+    }
 
     std::string first = o.scene;
     if (first.empty()) {

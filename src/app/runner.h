@@ -1,5 +1,6 @@
 // The command line, the input script of headless runs, and the frame loop.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ inline constexpr int kExitUsage = 2;    // a wrong option or script line; nothin
 // Returns an error text (empty when the command line is right).
 std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& out);
 std::string usageText();
+
+// Bounds of an input script: past them it is refused, never read without end.
+inline constexpr size_t kMaxScriptBytes = 1 << 20;
+inline constexpr size_t kMaxScriptLine = 4096;
 
 struct ScriptAction {
     double t = 0;

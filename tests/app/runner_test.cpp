@@ -32,6 +32,14 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
         {{"--frames", "ten"}, "--frames needs a whole number of 0 or more, got \"ten\""},
         {{"--dt", "0"}, "--dt needs seconds above 0 and at most 1, got \"0\""},
         {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, got \"-1\""},
+        {{"--data-dir", ""}, "--data-dir needs a value, got an empty text"},
+        {{"--script", ""}, "--script needs a value, got an empty text"},
+        {{"--frames", "0x10"}, "--frames needs a whole number of 0 or more, got \"0x10\""},
+        {{"--frames", " 5"}, "--frames needs a whole number of 0 or more, got \" 5\""},
+        {{"--seconds", "inf"}, "--seconds needs seconds from 0 to 1000000, got \"inf\""},
+        {{"--seconds", "1e400"}, "--seconds needs seconds from 0 to 1000000, got \"1e400\""},
+        {{"--seconds", "5e-324"}, ""},
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number of 0 or more, got \"99999999999999999999\""},
     };
     for (const auto& c : cases) {
         RunOptions o;
@@ -61,6 +69,17 @@ TEST(InputScriptTest, EveryLineIsCheckedWithItsNumber) {
         {"1 button Jump", "script s.txt:1: button takes NAME SECONDS"},
         {"-1 quit", "script s.txt:1: expected a time in seconds first, got \"-1\""},
         {"1 quit now", "script s.txt:1: quit takes nothing"},
+        {"0x10 quit", "script s.txt:1: expected a time in seconds first, got \"0x10\""},
+        {"5e-324 quit", ""},
+        {"1e400 quit", "script s.txt:1: expected a time in seconds first, got \"1e400\""},
+        {"2e6 quit", "script s.txt:1: a time is at most 1000000 seconds, got \"2e6\""},
+        {"1 hold-key d nan", "script s.txt:1: expected seconds from 0 to 1000000, got \"nan\""},
+        {"1 key L\n2 hold-key Space 1\n3 key Return", ""},
+        {"1 key l\n2 key NoSuchKey", "script s.txt:2: unknown key \"NoSuchKey\" (key names are SDL's: a, space, return, "
+                                      "left, f1, ...)"},
+        {"1 button jump 1", "script s.txt:1: unknown button \"jump\" (Jump, Fire1 ... Fire13, WaterShoot)"},
+        {"1 tap 1281 10", "script s.txt:1: tap takes two numbers (reference 1280 x 720, origin top left)"},
+        {"1 set-int Quest 2147483648", "script s.txt:1: expected a whole number, got \"2147483648\""},
     };
     for (const auto& c : cases) {
         std::vector<ScriptAction> actions;
@@ -72,6 +91,18 @@ TEST(InputScriptTest, EveryLineIsCheckedWithItsNumber) {
     EXPECT_EQ(actions[0].verb, "tap-object") << "sorted by time";
     EXPECT_EQ(actions[0].args[0], "A B/C");
     EXPECT_EQ(actions[1].args[1], "Main Scene");
+    actions.clear();
+    ASSERT_EQ(parseInputScript("1 key L\n2 hold-key ESCAPE 1", "s", actions), "");
+    EXPECT_EQ(actions[0].args[0], "l") << "the key the window would report";
+    EXPECT_EQ(actions[1].args[0], "escape");
+}
+
+TEST(InputScriptTest, AnOverlongLineOrFileIsRefused) {
+    std::vector<ScriptAction> actions;
+    EXPECT_EQ(parseInputScript("1 quit\n1 set-text K " + std::string(kMaxScriptLine, 'x'), "s", actions),
+              "script s:2: longer than 4096 characters");
+    EXPECT_EQ(parseInputScript(std::string(kMaxScriptBytes + 1, '\n'), "s", actions),
+              "script s: longer than 1048576 bytes");
 }
 
 using test::readTrace;
@@ -118,6 +149,31 @@ TEST(HeadlessRunTest, AWrongScriptOrOptionStopsBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("data") + "/settings.db")) << "nothing ran";
     EXPECT_EQ(run("--headless --frames"), kExitUsage);
     EXPECT_EQ(run("--help"), kExitOk);
+    for (const std::string& script : {dir.path().string(), std::string("/dev/zero")})
+        EXPECT_EQ(run("--headless --data-dir " + dir.file("data") + " --scene Demo --script " + script), kExitUsage)
+            << script << ": a folder or an endless file is refused";
+}
+
+TEST(HeadlessRunTest, AWindowedRunWithNoDisplayExitsWithOne) {
+    test::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        unsetenv(name);
+    }
+    EXPECT_EQ(run("--data-dir " + dir.file("data") + " --scene Demo --frames 3"), kExitFailed);
+    for (auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+}
+
+TEST(HeadlessRunTest, AStoreThatCannotBeReadStopsTheGameAndKeepsTheFile) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("data"));
+    { Settings s(dir.file("data/settings.db")); s.setInt("Quest", 5); }
+    // A directory where the store should be: it cannot be opened, read or moved aside as a file.
+    std::filesystem::rename(dir.file("data/settings.db"), dir.file("data/real.db"));
+    std::filesystem::create_directories(dir.file("data/settings.db"));
+    EXPECT_EQ(run("--headless --data-dir " + dir.file("data") + " --scene Demo --frames 5"), kExitFailed);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/settings.db")));
 }
 
 TEST(HeadlessRunTest, AnUnknownFirstSceneFailsWithAClearExitCode) {
