@@ -37,6 +37,19 @@ private:
     uint32_t next_ = 0;
 };
 
+class DrawList2D;
+
+// Where 2D lists are drawn over the 3D view: the renderer implements it; modules find
+// it with engine.module<OverlayTarget>() (none in runs without drawing).
+class OverlayTarget {
+public:
+    virtual ~OverlayTarget() = default;
+    // Copies the list; drawn over the 3D view this frame, lower sort orders first
+    // (equal orders in submission order).
+    virtual void submitOverlay(const DrawList2D& list, int sortOrder) = 0;
+    virtual TextureFactory& textures() = 0;
+};
+
 struct Vertex2D {
     float x, y;      // window pixels, origin top left
     float u, v;      // texture coordinates

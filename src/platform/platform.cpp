@@ -5,9 +5,11 @@
 #include "platform/audio/audio_module.h"
 #include "platform/devtools/debug_overlay.h"
 #include "platform/input/input_module.h"
+#include "platform/particles/particle_module.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_module.h"
+#include "platform/window/window.h"
 
 namespace bb {
 
@@ -15,6 +17,7 @@ namespace bb {
 // classes that derive from it).
 void registerCoreClasses();
 void registerRenderClasses();
+void registerParticleClasses();
 void registerAnimClasses();
 void registerKitClasses();
 void registerCameraClasses();
@@ -31,6 +34,7 @@ void registerPlatformClasses() {
     done = true;
     registerCoreClasses();
     registerRenderClasses();
+    registerParticleClasses();
     registerAnimClasses();
     registerKitClasses();
     registerCameraClasses();
@@ -45,8 +49,11 @@ void registerPlatformClasses() {
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     engine.addModule(std::make_unique<InputModule>(engine));
     engine.addModule(std::make_unique<PhysicsWorld>());
-    if (options.drawing)
+    if (options.drawing) {
+        engine.addModule(std::make_unique<Window>(engine, WindowOptions{options.headless, options.width, options.height}));
+        engine.addModule(std::make_unique<ParticleModule>());
         engine.addModule(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.width, options.height}));
+    }
     UiModule* ui = engine.addModule(std::make_unique<UiModule>());
     if (Renderer* r = Renderer::of(engine))
         ui->setDrawTarget(&r->textures(), [r](const DrawList2D& list, int sortOrder) { r->submitOverlay(list, sortOrder); });

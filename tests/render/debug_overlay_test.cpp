@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
+#include "platform/particles/particle_system.h"
 #include "render/render_fixture.h"
 
 namespace bb::test {

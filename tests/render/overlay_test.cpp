@@ -1,5 +1,6 @@
 // Overlays: the UI's lists drawn over the 3D view in sort order, clipped, textured.
 #include "platform/input.h"
+#include "platform/window/window.h"
 #include "render/render_fixture.h"
 
 namespace bb::test {
@@ -86,7 +87,7 @@ TEST(NullTextures, KeepNothingButTellTexturesApart) {
 }
 
 TEST_F(Overlay, TheWindowSizeReachesInputAndCameras) {
-    renderer->setWindowSize(400, 300);
+    Window::of(*engine)->setSize(400, 300);
     step();
     EXPECT_EQ(renderer->windowSize(), Vec2(400, 300));
     EXPECT_EQ(engine->input().screenSize(), Vec2(400, 300));

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/particles/particle_module.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 
@@ -101,6 +102,7 @@ inline RenderTest::RenderTest(int width, int height) {
     o.width = width;
     o.height = height;
     o.shadowMapSize = 1024;
+    engine->addModule(std::make_unique<ParticleModule>());
     renderer = engine->addModule(std::make_unique<Renderer>(*engine, o));
     scene = &engine->newScene("RenderTest");
 }

@@ -6,7 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "render/render_fixture.h"
 

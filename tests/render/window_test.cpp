@@ -3,6 +3,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/window/window.h"
 #include "render/render_fixture.h"
 
 namespace bb::test {
@@ -31,27 +32,27 @@ TEST_F(WindowEvents, FocusLossAndReturnAreReportedOnceEach) {
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     step();
-    EXPECT_FALSE(renderer->hasFocus());
+    EXPECT_FALSE(Window::of(*engine)->hasFocus());
     EXPECT_EQ(log.count("window: focus lost"), 1u);
     EXPECT_FALSE(engine->quitRequested()) << "losing focus pauses nothing by itself";
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     step();
-    EXPECT_TRUE(renderer->hasFocus());
+    EXPECT_TRUE(Window::of(*engine)->hasFocus());
     EXPECT_EQ(log.count("window: focus gained"), 1u);
 }
 
 TEST_F(WindowEvents, F11TogglesFullScreenOncePerPress) {
-    bool before = renderer->fullscreen();
+    bool before = Window::of(*engine)->fullscreen();
     engine->input().injectKey("f11", true);
     step(5);  // held: one toggle, no flicker
-    bool after = renderer->fullscreen();
+    bool after = Window::of(*engine)->fullscreen();
     engine->input().injectKey("f11", false);
     step();
     // Offscreen surfaces may refuse full screen; the refusal is then logged instead.
     if (after == before) GTEST_SKIP() << "this video driver has no full screen";
-    EXPECT_EQ(renderer->fullscreen(), after);
+    EXPECT_EQ(Window::of(*engine)->fullscreen(), after);
     pressF11();
-    EXPECT_EQ(renderer->fullscreen(), before);
+    EXPECT_EQ(Window::of(*engine)->fullscreen(), before);
 }
 
 TEST_F(WindowEvents, ClosingTheWindowAsksTheGameToQuit) {

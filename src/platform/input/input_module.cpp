@@ -9,7 +9,6 @@
 
 #include "platform/input.h"
 #include "platform/input/touch_controls.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/ui_module.h"
 #include "platform/log.h"
@@ -115,8 +114,8 @@ void InputModule::beginFrame(Engine&) {
 
 void InputModule::lateFrame(Engine& e) {
     Input& in = e.input();
-    Renderer* r = Renderer::of(e);
-    if (!r || !in.isMobilePlatform()) return;
+    auto* target = e.module<OverlayTarget>();
+    if (!target || !in.isMobilePlatform()) return;
     overlay_.clear();
     Vec2 screen = glm::max(in.screenSize(), Vec2(1, 1));
     auto toWindow = [&](Vec2 p) { return Vec2(p.x, screen.y - p.y); };  // origin top left
@@ -156,7 +155,7 @@ void InputModule::lateFrame(Engine& e) {
             }
         }
     }
-    if (!overlay_.indices.empty()) r->submitOverlay(overlay_, UiModule::kGuiSortOrder - 1);
+    if (!overlay_.indices.empty()) target->submitOverlay(overlay_, UiModule::kGuiSortOrder - 1);
 }
 
 void InputModule::openController(int index) {

@@ -1,8 +1,8 @@
 // The input module: reads the window's events (SDL) into Input each frame.
 //
 // It drains SDL's event queue in beginFrame, only while SDL's video is initialised
-// (the renderer owns the window and sees window events itself through an event
-// watch: quit, resize, focus, F11). Keyboard, mouse, finger and game-controller
+// (the window module sees window events itself through an event watch: quit,
+// resize, focus, F11). Keyboard, mouse, finger and game-controller
 // events become Input's inject* calls. Another module that wants the raw events
 // (the debug inspector) adds a hook; a hook that returns true keeps the event from
 // the game. Whoever polls SDL by other means can hand events to handleSdlEvent.
@@ -33,7 +33,7 @@ public:
     void beginFrame(Engine&) override;
     // On phone identities, draws the shown zones of the active control sets over the
     // view (translucent discs; a pressed one brighter, the joystick's knob where the
-    // finger is).
+    // finger is), through the 2D drawing interface (OverlayTarget).
     void lateFrame(Engine&) override;
     // Translates one SDL event into input (keys, mouse, fingers, controllers).
     void handleSdlEvent(const SDL_Event& e);

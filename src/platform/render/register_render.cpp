@@ -4,7 +4,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 
@@ -19,7 +18,6 @@ void registerRenderClasses() {
     r.add<Light>("Light");
     r.add<RenderSettings>("RenderSettings");
     r.add<LineRenderer>("LineRenderer");
-    r.add<ParticleSystem>("ParticleSystem");
     r.add<Terrain>("Terrain");
     registerMaterialLoaders();
 }

@@ -16,10 +16,11 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/render_scale.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
+#include "platform/window/window.h"
 
 namespace bb {
 
@@ -187,16 +188,12 @@ struct Renderer::Impl {
     RendererOptions opt;
     uint64_t serial;
 
-    // window
+    // the window's (it outlives the context: see close)
+    Window* win = nullptr;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ok = false;
-    bool videoInit = false;
-    bool watching = false;
     int width = 0, height = 0;
-    bool focused = true;
-    bool isFullscreen = false;
-    bool sizeChanged = false;
 
     // GL objects
     NullTextureFactory nullTextures;
@@ -247,7 +244,6 @@ struct Renderer::Impl {
     size_t effectGroupStart = 0;
     std::vector<MeshRenderer*> staticSeen;
     std::vector<std::pair<float, const StaticBatch*>> staticOrder;
-    std::vector<GameObject*> finishedEffects;
 
     // overlays
     struct Overlay {
@@ -278,8 +274,6 @@ struct Renderer::Impl {
     bool open();
     bool makeGlObjects();
     void close();
-    static int SDLCALL onEvent(void* self, SDL_Event* e);
-    void handleEvent(const SDL_Event& e);
     void refreshSize();
 
     // ---- frame ---------------------------------------------------------------
@@ -317,28 +311,13 @@ struct Renderer::Impl {
 // ---- window and context ---------------------------------------------------------
 
 bool Renderer::Impl::open() {
-    if (opt.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    // Phones and tablets keep the game in landscape.
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logf("render: no video device: {}", SDL_GetError());
-        return false;
-    }
-    videoInit = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    int w = std::clamp(opt.width, 64, 8192), h = std::clamp(opt.height, 64, 8192);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
-        logf("render: no window: {}", SDL_GetError());
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window, 320, 180);
+    win = Window::of(engine);
+    // A renderer made alone (tests, benchmarks) brings its own window.
+    if (!win) win = engine.addModule(std::make_unique<Window>(engine, WindowOptions{opt.headless, opt.width, opt.height, opt.title}));
+    if (!win->ok()) return false;
+    window = win->sdlWindow();
+    // The context goes before the window does, whichever module is removed first.
+    win->setBeforeClose([this] { close(); });
     context = SDL_GL_CreateContext(window);
     if (!context) {
         logf("render: no OpenGL ES 3.0 context: {}", SDL_GetError());
@@ -351,8 +330,6 @@ bool Renderer::Impl::open() {
     }
     SDL_GL_SetSwapInterval(opt.vsync && !opt.headless ? 1 : 0);
     refreshSize();
-    SDL_AddEventWatch(&Impl::onEvent, this);
-    watching = true;
     if (!makeGlObjects()) return false;
     logf("render: {} ({}), {}x{}{}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
          reinterpret_cast<const char*>(glGetString(GL_VERSION)), width, height, opt.headless ? ", offscreen" : "");
@@ -472,8 +449,7 @@ bool Renderer::Impl::makeGlObjects() {
 }
 
 void Renderer::Impl::close() {
-    if (watching) SDL_DelEventWatch(&Impl::onEvent, this);
-    watching = false;
+    if (win) win->setBeforeClose(nullptr);
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         for (StaticBatch& b : batches) {
@@ -500,53 +476,15 @@ void Renderer::Impl::close() {
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
-    if (window) SDL_DestroyWindow(window);
     window = nullptr;
-    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoInit = false;
+    win = nullptr;
     ok = false;
 }
 
-int SDLCALL Renderer::Impl::onEvent(void* self, SDL_Event* e) {
-    static_cast<Impl*>(self)->handleEvent(*e);
-    return 0;
-}
-
-void Renderer::Impl::handleEvent(const SDL_Event& e) {
-    if (!window) return;
-    if (e.type == SDL_QUIT) {
-        engine.requestQuit();
-    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window)) {
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: sizeChanged = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (focused) {
-                focused = false;
-                logLine("window: focus lost");
-                Trace::event("focus", {{"focused", false}});
-            }
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!focused) {
-                focused = true;
-                logLine("window: focus gained");
-                Trace::event("focus", {{"focused", true}});
-            }
-            break;
-        case SDL_WINDOWEVENT_CLOSE: engine.requestQuit(); break;
-        default: break;
-        }
-    }
-}
-
 void Renderer::Impl::refreshSize() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window, &w, &h);
-    width = std::max(w, 1);
-    height = std::max(h, 1);
-    engine.input().setScreenSize({float(width), float(height)});
+    Vec2 s = win->size();
+    width = std::max(static_cast<int>(s.x), 1);
+    height = std::max(static_cast<int>(s.y), 1);
 }
 
 // ---- static batches ----------------------------------------------------------------
@@ -1359,26 +1297,7 @@ bool Renderer::ok() const { return impl_->ok; }
 void Renderer::beginFrame(Engine&) {
     impl_->overlayCount = 0;  // the UI submits afresh each frame
     if (!impl_->ok) return;
-    SDL_PumpEvents();  // window events arrive through the watch
-    impl_->refreshSize();
-}
-
-void Renderer::lateFrame(Engine& engine) {
-    auto& finishedEffects = impl_->finishedEffects;
-    // F11 read from the input, so that a scripted key press takes the player's path.
-    if (impl_->ok && engine.input().getKeyDown("f11")) setFullscreen(!impl_->isFullscreen);
-    // Particles advance with the game's scaled time, drawn or not.
-    float dt = engine.time().deltaTime();
-    finishedEffects.clear();
-    engine.forEachLoadedObject([&](GameObject* g) {
-        for (ParticleSystem* ps : g->getComponents<ParticleSystem>()) {
-            if (!ps->isActiveAndEnabled()) continue;
-            ps->simulate(dt);
-            if (ps->destroyWhenDone && !ps->isAlive()) finishedEffects.push_back(g);
-        }
-    });
-    // Removed after the walk: destroying marks objects, which the walk must not see change.
-    for (GameObject* g : finishedEffects) engine.destroy(g);
+    impl_->refreshSize();  // the window module ran its events already
 }
 
 void Renderer::render(Engine&) {
@@ -1410,26 +1329,6 @@ TextureFactory& Renderer::textures() {
 }
 
 Vec2 Renderer::windowSize() const { return {float(impl_->width), float(impl_->height)}; }
-
-void Renderer::setWindowSize(int width, int height) {
-    if (!impl_->ok) return;
-    SDL_SetWindowSize(impl_->window, std::clamp(width, 64, 8192), std::clamp(height, 64, 8192));
-    impl_->refreshSize();
-}
-
-bool Renderer::fullscreen() const { return impl_->isFullscreen; }
-
-void Renderer::setFullscreen(bool on) {
-    if (!impl_->ok || on == impl_->isFullscreen) return;
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        logf("window: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
-        return;
-    }
-    impl_->isFullscreen = on;
-    impl_->refreshSize();
-}
-
-bool Renderer::hasFocus() const { return impl_->focused; }
 
 bool Renderer::screenshot(const std::string& pngPath) { return impl_->screenshot(pngPath); }
 

@@ -1,8 +1,9 @@
-// The window and the drawing of a frame: the 3D view, then the overlays.
+// The drawing of a frame: the 3D view, then the overlays.
 //
-// One Renderer per run, made by installPlatformModules. It opens an SDL window with
-// an OpenGL ES 3.0 context (libepoxy), or an offscreen surface when
-// SDL_VIDEODRIVER=offscreen (headless runs and tests): the same drawing either way.
+// One Renderer per run, made by installPlatformModules after the window module
+// (platform/window): it makes an OpenGL ES 3.0 context (libepoxy) on the window, an
+// offscreen surface when SDL_VIDEODRIVER=offscreen (headless runs and tests): the
+// same drawing either way. A renderer made alone makes its window itself.
 //
 // A frame (render hook, after every script and module has run):
 //   shadow map of the sun → moving opaque shapes → static batches → sky (where
@@ -13,10 +14,6 @@
 // Cameras, screen points and input stay in window pixels whatever the scale.
 // The UI hands its lists over each frame (submitOverlay, in lateFrame); lists stay
 // until the next frame begins, so a screenshot taken between frames shows them.
-//
-// Window events reach the renderer through an SDL event watch (resize, focus, close),
-// so it never takes events from the input module's queue; F11 (full screen) is read
-// from the engine's input like any key.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -32,10 +29,11 @@ class Camera;
 
 struct RendererOptions {
     bool headless = false;       // offscreen surface, no vsync; frames nobody sees may be skipped
+    // The window's, when the renderer has to make it (no window module yet).
     int width = 1280;
     int height = 720;
-    bool vsync = true;
     std::string title = "Bright Bell School";
+    bool vsync = true;
     int shadowMapSize = 1024;       // texels per side of the sun's depth map
     // Windowed runs draw the 3D view smaller when frames cannot keep 60 a second
     // (stretched to the window; the HUD stays sharp): a share of each side, between
@@ -59,7 +57,7 @@ struct FrameStats {
     float renderScale = 1;       // of each side of the window, the 3D view was drawn at
 };
 
-class Renderer final : public EngineModule {
+class Renderer final : public EngineModule, public OverlayTarget {
 public:
     Renderer(Engine& engine, RendererOptions options);
     ~Renderer() override;
@@ -73,7 +71,6 @@ public:
     // ---- EngineModule ----------------------------------------------------------
     const char* moduleName() const override { return "render"; }
     void beginFrame(Engine&) override;
-    void lateFrame(Engine&) override;
     void render(Engine&) override;
     void sceneLoaded(Engine&, Scene&) override;
     void sceneUnloading(Engine&, Scene&) override;
@@ -81,16 +78,12 @@ public:
     // ---- the UI's side -----------------------------------------------------------
     // Copies the list; drawn over the 3D view this frame, lower sort orders first
     // (equal orders in submission order).
-    void submitOverlay(const DrawList2D& list, int sortOrder);
+    void submitOverlay(const DrawList2D& list, int sortOrder) override;
     // Textures for overlays and for the video player; a null factory when !ok().
-    TextureFactory& textures();
+    TextureFactory& textures() override;
 
-    // ---- window ------------------------------------------------------------------
-    Vec2 windowSize() const;     // drawable pixels
-    void setWindowSize(int width, int height);
-    bool fullscreen() const;
-    void setFullscreen(bool on);
-    bool hasFocus() const;
+    // The window's drawable pixels, as this frame draws them.
+    Vec2 windowSize() const;
 
     // ---- frames --------------------------------------------------------------------
     // Draws a fresh frame and writes it as a PNG; false (with a log line) on a fault.

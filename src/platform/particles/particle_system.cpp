@@ -1,4 +1,4 @@
-#include "platform/render/particle_system.h"
+#include "platform/particles/particle_system.h"
 
 #include <algorithm>
 #include <cmath>

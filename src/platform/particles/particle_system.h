@@ -1,6 +1,7 @@
 // Simple particle effects from presets: "smoke", "fire", "fireworks", "confetti",
-// "sparkle" and "snow". Designers pick a preset and scale it; the renderer advances
-// the particles each frame in scaled time and draws them as camera-facing quads.
+// "sparkle" and "snow". Designers pick a preset and scale it; the particle module
+// (particle_module.h) advances the particles each frame in scaled time and the
+// renderer draws them as camera-facing quads.
 // Templates of each are in assets/prefabs (Smoke, Fire, Fireworks, Confetti, Sparkle,
 // Snowfall); the one-off ones remove themselves when they are over.
 //
@@ -63,7 +64,7 @@ public:
     bool isAlive() const { return playing_ || !particles_.empty(); }
     size_t particleCount() const { return particles_.size(); }
 
-    // ---- renderer side --------------------------------------------------------------
+    // ---- the particle module's and the renderer's side --------------------------------------------------------------
     struct Particle {
         Vec3 position, velocity;
         float age, lifetime, rotation, spin;
