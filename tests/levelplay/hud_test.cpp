@@ -1,5 +1,6 @@
 // The level's HUD: controls on and off, pause, the info panels, the task box, the
 // notifier, the fade and the bars.
+#include "activities/MultipleChoice.h"
 #include "activities/TouchObjects.h"
 #include "level_fixture.h"
 #include "levelplay/Fadeinout.h"
@@ -132,6 +133,8 @@ TEST_F(HudTest, TaskBoxOkIsReArmedAfterTwoSeconds) {
 
 TEST_F(HudTest, QuizOpensOneSecondAfterTheFade) {
     startLevel(2);
+    // A quiz with nothing left to ask closes its panel: give it a bank that reaches quest 2's range.
+    if (auto* quiz = controller()->getComponent<MultipleChoice>(); quiz && quiz->choice.size() < 30) quiz->choice.resize(30);
     auto* activity = at("ActivityCanvas")->getComponent<Canvas>();
     EXPECT_FALSE(activity->enabled());
     qm->MultipleChoiceStart();
