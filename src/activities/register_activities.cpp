@@ -1,3 +1,4 @@
+#include "activities/ChemistryLab.h"
 #include "activities/ChemistryPracticle.h"
 #include "activities/Exercise.h"
 #include "activities/MultipleChoice.h"
@@ -11,6 +12,8 @@ void registerActivitiesClasses() {
     r.add<MultipleChoice>("MultipleChoice");
     r.add<Exercise>("Exercise");
     r.add<ChemistryPracticle>("ChemistryPracticle");
+    r.add<ChemistryLab>("ChemistryLab");
+    r.add<Chemical>("Chemical");
     r.add<TouchObjects>("TouchObjects");
     r.add<Running>("Running");
 }
