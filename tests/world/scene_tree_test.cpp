@@ -1,7 +1,8 @@
 // The level scene is assembled from prefabs (assets/prefabs/MainScene.*.json) with
 // overrides in the scene file. What it builds must stay the object tree recorded in
 // data/MainScene.tree.txt, which was first written from the single-file scene the
-// prefabs were cut from: a lost override, a reference that now points into a
+// prefabs were cut from (field values only where they differ from the class's
+// defaults): a lost override, a reference that now points into a
 // template or a child in the wrong order all show up as a changed line.
 //
 // A deliberate change to the level scene is recorded again with
@@ -59,9 +60,17 @@ std::vector<std::string> dumpTree(const Scene& scene) {
                 continue;
             }
             lines.push_back(fmt::format("  {} enabled={}", info->name, c->enabled()));
+            // Only what differs from a fresh instance: a script that gains a field
+            // with a default does not change what the scene builds.
+            std::unique_ptr<Component> fresh = info->create ? info->create() : nullptr;
             for (const FieldInfo& f : info->fields) {
                 nlohmann::json j;
                 f.codec->write(f.address(c.get()), j);
+                if (fresh) {
+                    nlohmann::json d;
+                    f.codec->write(f.address(fresh.get()), d);
+                    if (d == j) continue;
+                }
                 lines.push_back(fmt::format("    {} = {}", f.name, j.dump()));
             }
         }
