@@ -48,6 +48,9 @@ public:
     // (equal orders in submission order).
     virtual void submitOverlay(const DrawList2D& list, int sortOrder) = 0;
     virtual TextureFactory& textures() = 0;
+    // This frame's lists dim the whole view (a modal panel): the 3D world behind may
+    // be drawn rarely while the lists themselves change at full rate.
+    virtual void dimWorld() {}
 };
 
 struct Vertex2D {

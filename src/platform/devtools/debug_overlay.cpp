@@ -250,6 +250,10 @@ void DebugOverlay::Impl::frame() {
     if (ImGui::Begin("DebugOverlay (F1)")) {
         ImGui::Text("%.1f fps, %d draw calls, 3D at %.0f %%", 1.0f / std::max(engine.time().unscaledDeltaTime(), 1e-4f),
                     renderer.lastFrame().drawCalls, renderer.lastFrame().renderScale * 100);
+        if (renderer.frameCap() > 0)
+            ImGui::Text("capped at %.0f fps, running at %.1f", renderer.frameCap(), renderer.measuredFrameRate());
+        else
+            ImGui::Text("not capped, running at %.1f fps", renderer.measuredFrameRate());
         ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.4f), true);
         if (Scene* s = engine.activeScene()) {
             if (ImGui::TreeNodeEx(s->name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {

@@ -102,6 +102,7 @@ TextureId GlTextureFactory::create(int width, int height, const uint8_t* rgba, b
 
 void GlTextureFactory::update(TextureId t, int x, int y, int width, int height, const uint8_t* rgba) {
     if (!owns(t) || width <= 0 || height <= 0 || !rgba) return;
+    ++changes_;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     auto [tw, th] = live_.at(t.id);
@@ -114,6 +115,7 @@ void GlTextureFactory::update(TextureId t, int x, int y, int width, int height, 
 
 void GlTextureFactory::destroy(TextureId t) {
     if (!owns(t)) return;
+    ++changes_;
     GLuint id = t.id;
     glDeleteTextures(1, &id);
     live_.erase(t.id);

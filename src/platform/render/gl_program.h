@@ -36,8 +36,11 @@ public:
     bool owns(TextureId t) const { return live_.count(t.id) != 0; }
     void destroyAll();
     size_t liveCount() const { return live_.size(); }
+    // Counts updates and removals: what a picture kept from before may no longer show.
+    uint64_t changes() const { return changes_; }
 
 private:
+    uint64_t changes_ = 0;
     std::unordered_map<uint32_t, std::pair<int, int>> live_;  // GL name to size
 };
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -14,6 +16,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/particles/particle_system.h"
@@ -28,6 +31,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double secondsNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// A running digest of what a frame would draw: equal digests, equal pictures (a
+// change that slips through costs one stale frame, never a wrong game).
+struct Digest {
+    uint64_t h = 0x6A09E667F3BCC908ull;
+    void word(uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        uint64_t tail = n;
+        for (size_t i = 0; i < n; ++i) tail = tail << 8 | p[i];
+        word(tail);
+    }
+    template <class T>
+    void pod(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void ptr(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
+};
+
+// The cap of a windowed run: BB_MAX_FPS in the environment, else the build's, else
+// the display's refresh. 0 turns pacing off.
+#ifndef BB_MAX_FPS
+#define BB_MAX_FPS -1
+#endif
+double frameCapFromSettings(double displayHz) {
+    if (const char* v = std::getenv("BB_MAX_FPS"); v && *v) {
+        char* end = nullptr;
+        double hz = std::strtod(v, &end);
+        if (end && *end == 0 && hz >= 0 && hz <= 1000) return hz;
+        logf("BB_MAX_FPS: \"{}\" is not a number of frames a second from 0 to 1000; the display's rate is kept", v);
+    }
+    if (BB_MAX_FPS >= 0) return BB_MAX_FPS;
+    return displayHz;
+}
 
 // Tells textures which renderer instance uploaded them (tests make several in turn).
 uint64_t gRendererSerial = 0;
@@ -257,6 +304,28 @@ struct Renderer::Impl {
     uint64_t framesDrawn = 0;
     bool drawEveryFrame = false;
 
+    // Still screens and pacing (windowed runs; see render() and docs/render.md).
+    FramePacer pacer;
+    double frameCap = 0;
+    int displayHz = 0;
+    uint64_t refreshChecked = ~0ull;  // the window's change count the rate was read at
+    bool holdStill = false;
+    FrameCounts counts;
+    bool haveDigests = false;
+    uint64_t worldSeen = 0, overlaySeen = 0, windowSeen = 0;
+    bool pictureSinceDraw = false;
+    bool dimmed = false;           // this frame's overlays dim the view
+    bool worldKept = false;        // the scene target holds the last 3D view drawn
+    double worldDrawnAt = 0;       // unscaled game time
+    bool lastWasDraw = false;
+    double sleptSinceDraw = 0;     // held back on purpose since the last drawn frame
+    uint64_t worldDigest();
+    uint64_t overlayDigest() const;
+    enum class FrameKind { Draw, OverKeptWorld, Hold };
+    FrameKind decide();
+    void drawOverKeptWorld();
+    void pace(double swapSeconds);
+
     // The adaptive render scale: the 3D view is drawn into this target, smaller than
     // the window, and stretched onto it. Made only while the scale is below 1, at the
     // scaled size; freed when it is back at 1.
@@ -278,7 +347,9 @@ struct Renderer::Impl {
 
     // ---- frame ---------------------------------------------------------------
     // picture: a screenshot or read-back, drawn at scale 1 unless the scale is pinned.
-    void drawFrame(bool picture = false);
+    // keepWorld: the 3D view goes through the scene target even at full size, and
+    // stays there for drawOverKeptWorld.
+    void drawFrame(bool picture = false, bool keepWorld = false);
     float scaleInUse(bool picture) const;
     bool makeSceneTarget(int w, int h);
     void freeSceneTarget();
@@ -1116,11 +1187,14 @@ void Renderer::Impl::freeSceneTarget() {
 void Renderer::Impl::feedFrameTime() {
     // Windowed runs only: the time from one drawn frame to the next, all of the
     // frame's work in it (scripts, physics, the driver's drawing).
+    // Time held back on purpose (pacing) is no cost of the frame's, and a gap with
+    // frames not drawn (a still screen) says nothing of what drawing costs.
     auto now = Clock::now();
-    bool had = rendered;
-    double seconds = std::chrono::duration<double>(now - lastRender).count();
+    bool had = rendered && lastWasDraw;
+    double seconds = std::chrono::duration<double>(now - lastRender).count() - sleptSinceDraw;
     lastRender = now;
     rendered = true;
+    sleptSinceDraw = 0;
     if (opt.headless || forcedScale > 0 || !had) return;
     float before = scaler.scale();
     if (!scaler.frame(seconds)) return;
@@ -1129,7 +1203,7 @@ void Renderer::Impl::feedFrameTime() {
     Trace::event("renderScale", {{"scale", after}, {"from", before}, {"frameMs", scaler.medianMs()}});
 }
 
-void Renderer::Impl::drawFrame(bool picture) {
+void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
     auto t0 = Clock::now();
     stats = {};
     double cpuMs = 0;
@@ -1137,8 +1211,9 @@ void Renderer::Impl::drawFrame(bool picture) {
     float scale = scaleInUse(picture);
     int targetW = std::max(1, static_cast<int>(std::lround(width * scale)));
     int targetH = std::max(1, static_cast<int>(std::lround(height * scale)));
-    if (scale < 1 && !makeSceneTarget(targetW, targetH)) scale = 1;
-    if (scale >= 1) {
+    bool throughTarget = (scale < 1 || keepWorld) && makeSceneTarget(targetW, targetH);
+    worldKept = false;
+    if (!throughTarget) {
         // A picture at full size leaves the target to the frames after it.
         if (!picture) freeSceneTarget();
         scale = 1;
@@ -1148,7 +1223,7 @@ void Renderer::Impl::drawFrame(bool picture) {
         viewFbo = sceneFbo;
         viewScale = {float(targetW) / float(width), float(targetH) / float(height)};
     }
-    stats.renderScale = scale;
+    stats.renderScale = std::min(scale, 1.0f);
     std::vector<Camera*> cams = Camera::allCameras(engine);
     Camera* main = Camera::drawing(cams);
     if (!main) {
@@ -1181,6 +1256,7 @@ void Renderer::Impl::drawFrame(bool picture) {
             glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             ++stats.drawCalls;
+            worldKept = keepWorld && !picture;
         }
     }
     drawOverlays();
@@ -1240,11 +1316,174 @@ void Renderer::Impl::drawOverlays() {
     glDepthMask(GL_TRUE);
 }
 
+// ---- still screens and pacing -----------------------------------------------------
+
+uint64_t Renderer::Impl::worldDigest() {
+    Digest d;
+    d.word(uint64_t(width) << 32 | uint64_t(height));
+    d.pod(scaleInUse(false));
+    d.word(glTextures.changes());  // a video frame may sit on a shape
+    for (Camera* c : Camera::allCameras(engine)) {
+        d.ptr(c);
+        d.pod(c->viewMatrix());
+        d.pod(c->projectionMatrix());
+        d.pod(c->rect);
+        d.pod(c->backgroundColor);
+        d.word(uint64_t(c->useSky) | uint64_t(uint32_t(c->cullingMask)) << 8);
+        d.pod(c->depth);
+    }
+    if (Light* sun = Light::sun(engine)) {
+        d.ptr(sun);
+        d.pod(sun->transform().forward());
+        d.pod(sun->color);
+        d.pod(sun->intensity);
+        d.pod(sun->shadowStrength);
+        d.pod(sun->shadowDistance);
+        d.word(sun->shadows);
+    }
+    if (RenderSettings* rs = RenderSettings::find(engine)) {
+        d.ptr(rs);
+        SkyColours sky = skyColours(rs);
+        d.pod(sky);
+        d.pod(rs->ambientSkyColor);
+        d.pod(rs->ambientGroundColor);
+        d.pod(rs->ambientIntensity);
+        d.word(rs->fog);
+        d.pod(rs->fogColor);
+        d.pod(rs->fogStartDistance);
+        d.pod(rs->fogEndDistance);
+    }
+    bool particlesLive = false;
+    engine.forEachLoadedObject([&](GameObject* g) {
+        for (const auto& cp : g->components()) {
+            Component* c = cp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                const MeshData& mesh = mr->mesh();
+                d.ptr(mr);
+                d.ptr(&mesh);
+                d.ptr(mesh.vertices.data());
+                d.word(mesh.vertices.size());
+                d.ptr(&mr->resolvedShader());
+                d.ptr(mr->texture.get());
+                d.pod(mr->meshToWorld());
+                d.pod(mr->color);
+                d.pod(mr->opacity);
+                d.word(uint64_t(mr->castShadows) | uint64_t(mr->receiveShadows) << 1 | uint64_t(mr->isStatic) << 2);
+                d.word(mr->batchStamp);
+            } else if (auto* t = dynamic_cast<Terrain*>(c)) {
+                const MeshData& mesh = t->mesh();
+                d.ptr(t);
+                d.ptr(&mesh);
+                d.ptr(mesh.vertices.data());
+                d.word(mesh.vertices.size());
+                d.pod(t->transform().localToWorld());
+            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                d.ptr(line);
+                d.bytes(line->positions.data(), line->positions.size() * sizeof(Vec3));
+                d.pod(line->startWidth);
+                d.pod(line->endWidth);
+                d.pod(line->startColor);
+                d.pod(line->endColor);
+                d.word(uint64_t(line->useWorldSpace) | uint64_t(line->loop) << 1);
+                d.bytes(line->shader.data(), line->shader.size());
+                if (!line->useWorldSpace) d.pod(line->transform().localToWorld());
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (!ps->particles().empty()) particlesLive = true;
+            }
+        }
+    });
+    // Live particles move every frame.
+    if (particlesLive) d.word(engine.time().frameCount());
+    return d.h;
+}
+
+uint64_t Renderer::Impl::overlayDigest() const {
+    Digest d;
+    d.word(overlayCount);
+    d.word(glTextures.changes());
+    d.word(dimmed);
+    for (size_t i = 0; i < overlayCount; ++i) {
+        const DrawList2D& l = overlays[i].list;
+        d.word(uint64_t(uint32_t(overlays[i].sort)));
+        d.bytes(l.vertices.data(), l.vertices.size() * sizeof(Vertex2D));
+        d.bytes(l.indices.data(), l.indices.size() * sizeof(uint32_t));
+        for (const DrawCommand2D& c : l.commands) {
+            d.word(uint64_t(c.texture.id) << 32 | c.firstIndex);
+            d.word(uint64_t(c.indexCount) << 1 | uint64_t(c.clip));
+            if (c.clip) d.pod(c.clipRect);
+        }
+    }
+    return d.h;
+}
+
+// While a panel dims the view, the world behind is drawn again at most this often.
+constexpr double kDimmedWorldPeriod = 1.0;
+
+Renderer::Impl::FrameKind Renderer::Impl::decide() {
+    if (!holdStill) return FrameKind::Draw;
+    uint64_t world = worldDigest(), over = overlayDigest();
+    bool fresh = !haveDigests || win->changes() != windowSeen || pictureSinceDraw;
+    bool worldMoved = fresh || world != worldSeen;
+    bool overlaysMoved = fresh || over != overlaySeen;
+    if (!worldMoved && !overlaysMoved) return FrameKind::Hold;
+    double now = engine.time().unscaledTime();
+    if (dimmed && worldKept && !fresh && (!worldMoved || now - worldDrawnAt < kDimmedWorldPeriod)) {
+        if (!overlaysMoved) return FrameKind::Hold;  // the world's change waits its turn
+        overlaySeen = over;
+        return FrameKind::OverKeptWorld;
+    }
+    haveDigests = true;
+    worldSeen = world;
+    overlaySeen = over;
+    windowSeen = win->changes();
+    pictureSinceDraw = false;
+    worldDrawnAt = now;
+    return FrameKind::Draw;
+}
+
+void Renderer::Impl::drawOverKeptWorld() {
+    auto t0 = Clock::now();
+    stats = {};
+    stats.renderScale = scaleInUse(false);
+    SDL_GL_MakeCurrent(window, context);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.drawCalls = 1;
+    drawOverlays();
+    stats.frameMs = msSince(t0);
+}
+
+void Renderer::Impl::pace(double swapSeconds) {
+    if (win->changes() != refreshChecked) {
+        refreshChecked = win->changes();
+        int hz = win->refreshRate();
+        double cap = opt.maxFrameRate >= 0 ? opt.maxFrameRate : frameCapFromSettings(hz);
+        if (hz != displayHz || cap != frameCap) {
+            displayHz = hz;
+            frameCap = cap;
+            pacer.setRate(cap);
+            if (cap > 0) logf("render: at most {:g} frames a second (the display refreshes at {} Hz)", cap, hz);
+            else logLine("render: frames are not paced");
+        }
+    }
+    double wait = pacer.waitAfterFrame(secondsNow(), swapSeconds);
+    if (wait <= 0) return;
+    // A sleep, not a spin: the thread gives the core back until the next frame is due.
+    auto t = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    sleptSinceDraw += std::chrono::duration<double>(Clock::now() - t).count();
+}
+
 // ---- reading frames ---------------------------------------------------------------
 
 bool Renderer::Impl::readFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!ok) return false;
     drawFrame(true);
+    pictureSinceDraw = true;
     w = width;
     h = height;
     rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -1286,6 +1525,7 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : impl_(std::make_un
     impl_->ok = impl_->open();
     if (!impl_->ok) impl_->close();
     impl_->drawEveryFrame = !impl_->opt.headless;
+    impl_->holdStill = !impl_->opt.headless && impl_->opt.holdStillFrames;
 }
 
 Renderer::~Renderer() {
@@ -1296,16 +1536,36 @@ bool Renderer::ok() const { return impl_->ok; }
 
 void Renderer::beginFrame(Engine&) {
     impl_->overlayCount = 0;  // the UI submits afresh each frame
+    impl_->dimmed = false;
     if (!impl_->ok) return;
     impl_->refreshSize();  // the window module ran its events already
 }
 
 void Renderer::render(Engine&) {
-    if (!impl_->ok) return;
-    if (impl_->opt.headless && !impl_->drawEveryFrame) return;  // nobody looks at this frame
-    impl_->feedFrameTime();
-    impl_->drawFrame();
-    SDL_GL_SwapWindow(impl_->window);
+    Impl& m = *impl_;
+    if (!m.ok) return;
+    if (m.opt.headless && !m.drawEveryFrame) return;  // nobody looks at this frame
+    // A frame that would draw what the last one drew is not drawn: the last picture
+    // stays on screen. Game time runs on as ever; this is a drawing decision only.
+    Impl::FrameKind kind = m.decide();
+    double swapSeconds = 0;
+    if (kind == Impl::FrameKind::Hold) {
+        ++m.counts.held;
+    } else {
+        if (kind == Impl::FrameKind::Draw) {
+            m.feedFrameTime();
+            m.drawFrame(false, m.dimmed && m.holdStill);
+            ++m.counts.drawn;
+        } else {
+            m.drawOverKeptWorld();
+            ++m.counts.overKeptWorld;
+        }
+        auto t = Clock::now();
+        SDL_GL_SwapWindow(m.window);
+        swapSeconds = std::chrono::duration<double>(Clock::now() - t).count();
+    }
+    m.lastWasDraw = kind == Impl::FrameKind::Draw;
+    if (!m.opt.headless) m.pace(swapSeconds);
 }
 
 void Renderer::sceneLoaded(Engine&, Scene&) { impl_->batchesDirty = true; }
@@ -1337,6 +1597,15 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 void Renderer::setDrawEveryFrame(bool on) { impl_->drawEveryFrame = on; }
+void Renderer::setHoldStillFrames(bool on) {
+    impl_->holdStill = on;
+    impl_->haveDigests = false;
+}
+bool Renderer::holdsStillFrames() const { return impl_->holdStill; }
+const FrameCounts& Renderer::frameCounts() const { return impl_->counts; }
+void Renderer::dimWorld() { impl_->dimmed = true; }
+double Renderer::frameCap() const { return impl_->frameCap; }
+double Renderer::measuredFrameRate() const { return impl_->pacer.measuredRate(); }
 const FrameStats& Renderer::lastFrame() const { return impl_->stats; }
 float Renderer::renderScale() const { return impl_->scaleInUse(false); }
 

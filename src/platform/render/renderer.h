@@ -40,6 +40,19 @@ struct RendererOptions {
     // these. Equal values pin it. Headless runs and pictures always draw at 1.
     float minRenderScale = 0.6f;
     float maxRenderScale = 1.0f;
+    // Windowed runs: at most this many frames a second; below 0 the environment's
+    // BB_MAX_FPS, else the build's (CMake BB_MAX_FPS), else the display's refresh
+    // rate; 0 no pacing at all (benchmarks that time raw frames).
+    double maxFrameRate = -1;
+    // Windowed runs: a frame that would draw what the last one drew is not drawn.
+    bool holdStillFrames = true;
+};
+
+// What the render hook did with each frame since the start.
+struct FrameCounts {
+    uint64_t drawn = 0;          // drawn whole and presented
+    uint64_t overKeptWorld = 0;  // the overlays redrawn over the 3D view kept from before (a dimmed view)
+    uint64_t held = 0;           // nothing changed: nothing drawn, the last picture stays
 };
 
 // What one drawn frame cost (the last one drawn).
@@ -81,6 +94,7 @@ public:
     void submitOverlay(const DrawList2D& list, int sortOrder) override;
     // Textures for overlays and for the video player; a null factory when !ok().
     TextureFactory& textures() override;
+    void dimWorld() override;
 
     // The window's drawable pixels, as this frame draws them.
     Vec2 windowSize() const;
@@ -92,6 +106,17 @@ public:
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     // Headless: draw every frame (benchmarks) instead of only the frames looked at.
     void setDrawEveryFrame(bool on);
+    // Hold still frames (on in windowed runs by default; off headless): a frame whose
+    // digest of what it would draw equals the last drawn one's is not drawn, and
+    // behind a dimming panel (dimWorld) the 3D view is kept and drawn again at most
+    // once a second while the overlays change at full rate.
+    void setHoldStillFrames(bool on);
+    bool holdsStillFrames() const;
+    const FrameCounts& frameCounts() const;
+    // Windowed runs: the pacing cap in frames a second (0: none; known after the
+    // first frame) and the rate the loop ran at over the last second.
+    double frameCap() const;
+    double measuredFrameRate() const;
     // Waits until the driver has drawn everything asked of it (timing, benchmarks).
     void finish();
     const FrameStats& lastFrame() const;

@@ -382,10 +382,14 @@ void UiModule::lateFrame(Engine& e) {
             if (!lists_[i]->commands.empty()) submit_(*lists_[i], canvases_[i].canvas->sortOrder);
         if (!guiList_->commands.empty()) submit_(*guiList_, kGuiSortOrder);
     }
+    // A dimmed view behind a panel need not be drawn at full rate.
+    if (dimsWorld_)
+        if (auto* target = e.module<OverlayTarget>()) target->dimWorld();
 }
 
 void UiModule::draw() {
     while (lists_.size() < canvases_.size()) lists_.push_back(std::make_unique<DrawList2D>());
+    dimsWorld_ = false;
     // The state tints of the buttons' graphics.
     stateTint_.clear();
     for (const Node& n : nodes_) {
@@ -425,6 +429,7 @@ void UiModule::draw() {
                 Color d = m->dimColor;
                 d.a *= n.alpha;
                 list.addRect({0, 0, windowSize_.x, windowSize_.y}, d);
+                dimsWorld_ = true;
             }
             Graphic* g = n.graphic.get();
             if (!g || !g->isActiveAndEnabled()) continue;

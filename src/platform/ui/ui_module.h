@@ -10,7 +10,8 @@
 //   4. after a click, layout again (the click may show and hide panels)
 //   5. the draw lists: one per canvas, then the immediate-mode GUI's (onGUI)
 // Then each list goes to the draw target (the renderer keeps copies until the next
-// frame begins, so it draws them in its render hook).
+// frame begins, so it draws them in its render hook); while a modal's dimming covers
+// the view, the 2D drawing interface hears of it (OverlayTarget::dimWorld).
 #pragma once
 #include <functional>
 #include <memory>
@@ -143,6 +144,7 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Ref<Button>> pressedLook_;
     std::unordered_map<Graphic*, Color> stateTint_;
+    bool dimsWorld_ = false;  // a modal's dimming covers the view this frame
     std::vector<std::unique_ptr<DrawList2D>> lists_;
     std::unique_ptr<DrawList2D> guiList_;
     std::vector<const DrawList2D*> submitted_;
