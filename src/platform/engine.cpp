@@ -51,7 +51,9 @@ void Engine::setSceneFolder(std::string folder) {
     sceneNames_.clear();
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(sceneFolder_, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") sceneNames_.push_back(e.path().stem().string());
+        // A link that loops, or leads nowhere, is no scene (and must not stop the start).
+        if (std::error_code fe; e.is_regular_file(fe) && e.path().extension() == ".json")
+            sceneNames_.push_back(e.path().stem().string());
     std::sort(sceneNames_.begin(), sceneNames_.end());
 }
 
@@ -307,25 +309,37 @@ GameObject* Engine::instantiate(const GameObject& templ, Vec3 position, Quat rot
 GameObject* Engine::prefab(const std::string& name) {
     for (auto& [n, g] : prefabs_)
         if (n == name) return g->alive() ? g : nullptr;
+    auto refuse = [&](std::string why) -> GameObject* {
+        logLine(why);
+        for (auto& [n, e] : prefabErrors_)
+            if (n == name) {
+                e = std::move(why);
+                return nullptr;
+            }
+        prefabErrors_.emplace_back(name, std::move(why));
+        return nullptr;
+    };
     std::string file = Assets::get().findFile("prefabs/" + name + ".json");
     if (file.empty()) {
         logf("prefab \"{}\" not found", name);
         return nullptr;
     }
-    if (std::find(prefabsLoading_.begin(), prefabsLoading_.end(), name) != prefabsLoading_.end()) {
-        logf("prefab \"{}\" refers to itself", name);
-        return nullptr;
-    }
+    if (std::find(prefabsLoading_.begin(), prefabsLoading_.end(), name) != prefabsLoading_.end())
+        return refuse(fmt::format("prefab \"{}\" refers to itself", name));
     prefabsLoading_.push_back(name);
     SceneFileError err;
     GameObject* g = SceneFileLoader::loadPrefab(*this, file, name, err);
     prefabsLoading_.pop_back();
-    if (!g) {
-        logLine(err.message());
-        return nullptr;
-    }
+    if (!g) return refuse(err.message());
     prefabs_.push_back({name, g});
     return g;
+}
+
+const std::string& Engine::prefabError(const std::string& name) const {
+    static const std::string none;
+    for (auto it = prefabErrors_.rbegin(); it != prefabErrors_.rend(); ++it)
+        if (it->first == name) return it->second;
+    return none;
 }
 
 void Engine::destroy(GameObject* g, float delay) {

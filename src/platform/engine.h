@@ -129,6 +129,8 @@ public:
     void destroy(Component* c);
     // A prefab by name (assets/prefabs/NAME.json), loaded once; nullptr on a fault.
     GameObject* prefab(const std::string& name);
+    // Why the prefab could not be had ("prefab Desk.json: /objects/0/layer: …"); empty when it could.
+    const std::string& prefabError(const std::string& name) const;
 
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -231,6 +233,7 @@ private:
     std::vector<Invocation> invocations_;
     std::vector<std::pair<std::string, GameObject*>> prefabs_;
     std::vector<std::string> prefabsLoading_;  // a prefab that names itself is refused
+    std::vector<std::pair<std::string, std::string>> prefabErrors_;
     bool quit_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/reflect.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/behaviour.h"
@@ -127,6 +130,8 @@ struct IntCodec final : Scalar<int, FieldKind::Int> {
     std::string typeName() const override { return "an integer"; }
     std::string read(void* d, const json& v, ReadContext&, const std::string&) const override {
         if (!v.is_number_integer()) return expected(typeName(), v);
+        // 18446744073709551615 is no -1.
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return "integer out of range";
         auto x = v.get<int64_t>();
         if (x < INT32_MIN || x > INT32_MAX) return "integer out of range";
         *static_cast<int*>(d) = static_cast<int>(x);
@@ -135,11 +140,18 @@ struct IntCodec final : Scalar<int, FieldKind::Int> {
     void write(const void* s, json& o) const override { o = *static_cast<const int*>(s); }
 };
 
+// A JSON number that fits T (1e39 does not fit a float: it would read as infinity).
+template <class T>
+bool inRange(const json& v) {
+    return std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class T, FieldKind K>
 struct RealCodec final : Scalar<T, K> {
     std::string typeName() const override { return "a number"; }
     std::string read(void* d, const json& v, ReadContext&, const std::string&) const override {
         if (!v.is_number()) return expected(typeName(), v);
+        if (!inRange<T>(v)) return "number out of range";
         *static_cast<T*>(d) = v.get<T>();
         return {};
     }
@@ -160,6 +172,7 @@ std::string readFloats(const json& v, float* out, size_t n, const char* what) {
     if (v.is_array() && v.size() == n) {
         for (size_t i = 0; i < n; ++i) {
             if (!v[i].is_number()) return std::string("expected ") + what + " (a list of " + std::to_string(n) + " numbers)";
+            if (!inRange<float>(v[i])) return std::string("number out of range in ") + what;
             out[i] = v[i].get<float>();
         }
         return {};
@@ -170,6 +183,7 @@ std::string readFloats(const json& v, float* out, size_t n, const char* what) {
             auto it = v.find(names[i]);
             if (it == v.end() || !it->is_number())
                 return std::string("expected ") + what + " with " + names[i];
+            if (!inRange<float>(*it)) return std::string("number out of range in ") + what;
             out[i] = it->get<float>();
         }
         return {};
@@ -209,7 +223,12 @@ struct QuatCodec final : Scalar<Quat, FieldKind::Quat> {
         }
         std::string e = readFloats(v, f, 4, "a quaternion");
         if (!e.empty()) return e;
-        *static_cast<Quat*>(d) = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+        // A zero quaternion has no direction (normalising it gives NaN); the length is
+        // taken in double so that large parts cannot overflow it.
+        const double len = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
+        if (!(len > 0)) return "a quaternion needs a length above zero";
+        *static_cast<Quat*>(d) = Quat(static_cast<float>(f[3] / len), static_cast<float>(f[0] / len),
+                                      static_cast<float>(f[1] / len), static_cast<float>(f[2] / len));
         return {};
     }
     void write(const void* s, json& o) const override {
@@ -432,7 +451,11 @@ void RecordCodecBase::copy(void* d, const void* s, const CloneContext& ctx) cons
 
 std::string EnumCodecBase::read(void* d, const json& v, ReadContext&, const std::string&) const {
     if (!v.is_number_integer()) return expected("an integer (enumeration)", v);
-    setInt(d, v.get<int>());
+    const bool inTable = !v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    const int64_t x = v.get<int64_t>();
+    if (!inTable || x < kEnumLow || x >= kEnumLow + kEnumSpan || !named(static_cast<int>(x)))
+        return "no such value of the enumeration: " + v.dump();
+    setInt(d, static_cast<int>(x));
     return {};
 }
 

@@ -14,6 +14,7 @@
 // anything, references to objects and components, and asset names are fields too.
 // Names that come from data are looked up only here: an unknown name is refused.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include <typeindex>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>  // Required for: field reading and writing
@@ -337,6 +339,22 @@ public:
     void copy(void* dst, const void* src, const CloneContext& ctx) const override;
 };
 
+// Enumerations are checked against their named values, found at compile time from how
+// the compiler spells a template argument: a named value by its name, another as a
+// cast, "(E)5". Values from kEnumLow up to kEnumLow + kEnumSpan are looked at.
+inline constexpr int kEnumLow = -8;
+inline constexpr int kEnumSpan = 136;
+template <class E, E V>
+constexpr bool enumValueIsNamed() {
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr size_t at = f.rfind("V = ");
+    return at != std::string_view::npos && f[at + 4] != '(';
+}
+template <class E, int... I>
+constexpr std::array<bool, sizeof...(I)> enumNamedTable(std::integer_sequence<int, I...>) {
+    return {enumValueIsNamed<E, static_cast<E>(I + kEnumLow)>()...};
+}
+
 class EnumCodecBase : public FieldCodec {
 public:
     FieldKind kind() const override { return FieldKind::Enum; }
@@ -348,6 +366,7 @@ public:
 protected:
     virtual int getInt(const void*) const = 0;
     virtual void setInt(void*, int) const = 0;
+    virtual bool named(int) const = 0;
 };
 
 class AssetCodecBase : public FieldCodec {
@@ -395,6 +414,12 @@ struct CodecOf<T, std::enable_if_t<std::is_enum_v<T>>> {
     struct Codec final : detail::EnumCodecBase {
         int getInt(const void* p) const override { return static_cast<int>(*static_cast<const T*>(p)); }
         void setInt(void* p, int v) const override { *static_cast<T*>(p) = static_cast<T>(v); }
+        bool named(int v) const override {
+            static constexpr auto table =
+                detail::enumNamedTable<T>(std::make_integer_sequence<int, detail::kEnumSpan>());
+            return v >= detail::kEnumLow && v < detail::kEnumLow + detail::kEnumSpan &&
+                   table[static_cast<size_t>(v - detail::kEnumLow)];
+        }
     };
     static const FieldCodec* get() {
         static Codec c;

@@ -1,8 +1,10 @@
 #include "platform/scene_file.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +41,8 @@ public:
         auto it = doc.find(listKey);
         if (it == doc.end() || !it->is_array()) return fail(f, "/" + listKey, "expected a list of objects");
         for (size_t i = 0; i < it->size(); ++i) {
-            GameObject* g = object((*it)[i], nullptr, "/" + listKey + "/" + std::to_string(i), f);
+            std::string ptr = "/" + listKey + "/" + std::to_string(i);
+            GameObject* g = object((*it)[i], nullptr, ptr, f);
             if (!g) return false;
             roots_.push_back(g);
         }
@@ -54,7 +57,9 @@ private:
         return false;
     }
 
-    GameObject* object(const json& j, GameObject* parent, const std::string& ptr, Fault& f) {
+    // `ptr` is the one pointer buffer of the walk: a level appends its part and takes it
+    // off again, so a deep tree never holds a copy of the path per level.
+    GameObject* object(const json& j, GameObject* parent, std::string& ptr, Fault& f) {
         if (!j.is_object()) {
             fail(f, ptr, "expected an object");
             return nullptr;
@@ -78,7 +83,9 @@ private:
             std::string pname = j["prefab"].get<std::string>();
             GameObject* templ = engine_.prefab(pname);
             if (!templ) {
-                fail(f, ptr + "/prefab", "no prefab \"" + pname + "\" (or it could not be read)");
+                const std::string& why = engine_.prefabError(pname);
+                fail(f, ptr + "/prefab",
+                     why.empty() ? "no prefab \"" + pname + "\"" : "prefab \"" + pname + "\" is refused: " + why);
                 return nullptr;
             }
             g = engine_.instantiateIn(scene_, *templ, parent);
@@ -100,9 +107,11 @@ private:
             g->setTag(it->get<std::string>());
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-                return bad(f, ptr + "/layer", "expected a layer number 0 to 31");
-            g->setLayer(it->get<int>());
+            // Compared as the JSON holds it: 2^32 + 1 must not pass as 1.
+            const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 31
+                                 : it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31;
+            if (!inRange) return bad(f, ptr + "/layer", "expected a layer number 0 to 31");
+            g->setLayer(static_cast<int>(it->get<int64_t>()));
         }
         if (auto it = j.find("active"); it != j.end()) {
             if (!it->is_boolean()) return bad(f, ptr + "/active", "expected true or false");
@@ -137,8 +146,14 @@ private:
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) return bad(f, ptr + "/children", "expected a list of objects");
-            for (size_t i = 0; i < it->size(); ++i)
-                if (!object((*it)[i], g, ptr + "/children/" + std::to_string(i), f)) return nullptr;
+            const size_t mine = ptr.size();
+            for (size_t i = 0; i < it->size(); ++i) {
+                ptr += "/children/";
+                ptr += std::to_string(i);
+                GameObject* child = object((*it)[i], g, ptr, f);
+                ptr.resize(mine);
+                if (!child) return nullptr;
+            }
         }
         return g;
     }
@@ -279,10 +294,15 @@ private:
                     break;
                 case ArgKind::Int:
                     if (!has || !a->is_number_integer()) return wrongArg();
-                    arg.i = a->get<int>();
+                    if (a->is_number_unsigned() ? a->get<uint64_t>() > INT32_MAX
+                                                : a->get<int64_t>() < INT32_MIN || a->get<int64_t>() > INT32_MAX)
+                        return fail(f, b.pointer + "/argument", "integer out of range");
+                    arg.i = static_cast<int>(a->get<int64_t>());
                     break;
                 case ArgKind::Float:
                     if (!has || !a->is_number()) return wrongArg();
+                    if (!(std::fabs(a->get<double>()) <= std::numeric_limits<float>::max()))
+                        return fail(f, b.pointer + "/argument", "number out of range");
                     arg.f = a->get<float>();
                     break;
                 case ArgKind::Bool:
@@ -315,24 +335,101 @@ private:
     std::vector<GameObject*> roots_;
 };
 
-bool readFile(const std::string& path, std::string& out) {
+// At most kMaxSceneFileBytes (plus one, to tell a file that is too long).
+std::string readFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "is a folder, not a file";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    if (!in) return "cannot be read";
+    out.resize(kMaxSceneFileBytes + 1);
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return "cannot be read";
+    return {};
+}
+
+struct Refusal {
+    std::string pointer, reason;
+};
+
+std::string escapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
 }
 
 bool parse(const std::string& text, json& doc, SceneFileError& err) {
-    try {
-        doc = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
+    if (text.size() > kMaxSceneFileBytes) {
         err.pointer = "";
-        err.reason = std::string("not valid JSON: ") + e.what();
+        err.reason = "larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB, the limit of a scene file";
         return false;
     }
+    // Where the parser is, for the faults it finds: each open object or list, with the
+    // key or index being read and (for an object) the keys seen so far.
+    struct Level {
+        bool list = false;
+        long index = -1;
+        std::string key;
+        std::set<std::string, std::less<>> keys;
+    };
+    std::vector<Level> levels;
+    auto pointer = [&]() {
+        std::string p;
+        for (auto& l : levels) {
+            if (l.list && l.index >= 0) p += "/" + std::to_string(l.index);
+            else if (!l.list && !l.keys.empty()) p += "/" + escapePointer(l.key);
+        }
+        return p;
+    };
+    try {
+        doc = json::parse(text, [&](int, json::parse_event_t e, json& parsed) {
+            auto element = [&]() {
+                if (!levels.empty() && levels.back().list) ++levels.back().index;
+            };
+            switch (e) {
+                case json::parse_event_t::object_start:
+                case json::parse_event_t::array_start:
+                    element();
+                    if (levels.size() >= kMaxSceneNesting)
+                        throw Refusal{pointer(), "nested deeper than " + std::to_string(kMaxSceneNesting) + " levels"};
+                    levels.push_back({e == json::parse_event_t::array_start});
+                    break;
+                case json::parse_event_t::object_end:
+                case json::parse_event_t::array_end:
+                    levels.pop_back();
+                    break;
+                case json::parse_event_t::key: {
+                    Level& l = levels.back();
+                    l.key = parsed.get<std::string>();
+                    // The last of two silently winning hides mistakes.
+                    if (!l.keys.insert(l.key).second) throw Refusal{pointer(), "the key \"" + l.key + "\" is given twice"};
+                    break;
+                }
+                case json::parse_event_t::value:
+                    element();
+                    break;
+            }
+            return true;
+        });
+        return true;
+    } catch (const Refusal& r) {
+        err.pointer = r.pointer;
+        err.reason = r.reason;
+    } catch (const json::out_of_range& e) {
+        // A number beyond what a double holds (1e400, a 5,000-digit integer).
+        if (!levels.empty() && levels.back().list) ++levels.back().index;
+        err.pointer = pointer();
+        err.reason = std::string("a number out of range: ") + e.what();
+    } catch (const json::exception& e) {
+        err.pointer = "";
+        err.reason = std::string("not valid JSON: ") + e.what();
+    }
+    doc = json();
+    return false;
 }
 
 }  // namespace
@@ -341,10 +438,7 @@ bool SceneFileLoader::loadScene(Engine& engine, const std::string& path, Scene& 
     err.kind = "scene";
     err.file = std::filesystem::path(path).filename().string();
     std::string text;
-    if (!readFile(path, text)) {
-        err.reason = "cannot be read";
-        return false;
-    }
+    if (!(err.reason = readFile(path, text)).empty()) return false;
     return loadSceneText(engine, text, err.file, into, err);
 }
 
@@ -373,10 +467,7 @@ GameObject* SceneFileLoader::loadPrefab(Engine& engine, const std::string& path,
     err.kind = "prefab";
     err.file = std::filesystem::path(path).filename().string();
     std::string text;
-    if (!readFile(path, text)) {
-        err.reason = "cannot be read";
-        return nullptr;
-    }
+    if (!(err.reason = readFile(path, text)).empty()) return nullptr;
     json doc;
     if (!parse(text, doc, err)) return nullptr;
     if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc["objects"].size() != 1) {

@@ -2,11 +2,18 @@
 //
 // A file that is wrong (bad JSON, unknown key, class, field or operation, a value
 // of the wrong type, a path that leads nowhere) is refused as a whole with the
-// file, the JSON pointer of the fault and the reason; nothing of it is kept.
+// file, the JSON pointer of the fault and the reason; nothing of it is kept. So is a
+// key given twice in one object, a number beyond the range of its field, a file
+// larger than kMaxSceneFileBytes or nested deeper than kMaxSceneNesting.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace bb {
+
+inline constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
+// Objects and lists inside one another (an object with children takes two levels a generation).
+inline constexpr size_t kMaxSceneNesting = 256;
 
 class Engine;
 class Scene;

@@ -20,8 +20,11 @@ struct Target {
     }
 };
 
+enum class Mood { Calm, Busy };
+
 class Holder : public Behaviour {
 public:
+    Mood mood = Mood::Calm;
     int count = 0;
     float speed = 1.5f;
     bool flag = false;
@@ -47,6 +50,7 @@ public:
             .field("point", &Holder::point)
             .field("targets", &Holder::targets)
             .field("onClick", &Holder::onClick)
+            .field("mood", &Holder::mood)
             .op("Ping", &Holder::Ping)
             .op("SetLevel", &Holder::SetLevel);
     }
@@ -101,13 +105,13 @@ TEST_F(SceneFileTest, AGoodFileBuildsObjectsFieldsReferencesAndBindings) {
 
 struct BadFile {
     const char* what;
-    const char* json;
-    const char* message;  // the whole log line
+    std::string json;
+    std::string message;  // the whole log line; empty: not valid JSON
 };
 
 TEST_F(SceneFileTest, AWrongFileIsRefusedWithFilePointerAndReasonAndTheSceneStays) {
     const BadFile cases[] = {
-        {"bad JSON", R"({"objects": [ )", nullptr},
+        {"bad JSON", R"({"objects": [ )", ""},
         {"unknown component", R"({"objects": [{"name": "a", "components": [{"type": "QuestManagr"}]}]})",
          "scene Bad.json: /objects/0/components/0/type: unknown component \"QuestManagr\""},
         {"unknown field", R"({"objects": [{"components": [{"type": "Holder", "fields": {"cuont": 1}}]}]})",
@@ -133,9 +137,49 @@ TEST_F(SceneFileTest, AWrongFileIsRefusedWithFilePointerAndReasonAndTheSceneStay
         {"unknown key on an object", R"({"objects": [{"name": "a", "actve": false}]})",
          "scene Bad.json: /objects/0/actve: unknown key \"actve\" on an object"},
         {"missing prefab", R"({"objects": [{"prefab": "NoSuchThing"}]})",
-         "scene Bad.json: /objects/0/prefab: no prefab \"NoSuchThing\" (or it could not be read)"},
+         "scene Bad.json: /objects/0/prefab: no prefab \"NoSuchThing\""},
+        {"a prefab's fault, in its own file", R"({"objects": [{"name": "a"}, {"prefab": "Broken"}]})",
+         "scene Bad.json: /objects/1/prefab: prefab \"Broken\" is refused: prefab Broken.json: "
+         "/objects/0/children/0/layer: expected a layer number 0 to 31"},
+        {"a key given twice", R"({"objects": [{"name": "a"}, {"name": "b", "active": true, "name": "c"}]})",
+         "scene Bad.json: /objects/1/name: the key \"name\" is given twice"},
+        {"a number beyond double range",
+         R"({"objects": [{"components": [{"type": "Holder", "fields": {"speed": 1e400}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/speed: a number out of range: "
+         "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"a 400-digit integer", "{\"objects\": [" + std::string(400, '9') + "]}",
+         "scene Bad.json: /objects/0: a number out of range: [json.exception.out_of_range.406] number overflow "
+         "parsing '" + std::string(400, '9') + "'"},
+        {"an unsigned overflow into an integer field",
+         R"({"objects": [{"components": [{"type": "Holder", "fields": {"count": 18446744073709551615}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/count: field \"count\" of Holder: integer out of range"},
+        {"a float field past float range",
+         R"({"objects": [{"components": [{"type": "Holder", "fields": {"speed": 1e39}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/speed: field \"speed\" of Holder: number out of range"},
+        {"an enumeration value it does not name",
+         R"({"objects": [{"components": [{"type": "Holder", "fields": {"mood": 2}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/mood: field \"mood\" of Holder: no such value of the "
+         "enumeration: 2"},
+        {"an enumeration at the top of int",
+         R"({"objects": [{"components": [{"type": "Holder", "fields": {"mood": 2147483647}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/mood: field \"mood\" of Holder: no such value of the "
+         "enumeration: 2147483647"},
+        {"a font style past its values",
+         R"({"objects": [{"components": [{"type": "Text", "fields": {"fontStyle": 2147483647}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/fontStyle: field \"fontStyle\" of Text: no such value of "
+         "the enumeration: 2147483647"},
+        {"a layer past 32 bits", R"({"objects": [{"layer": 4294967297}]})",
+         "scene Bad.json: /objects/0/layer: expected a layer number 0 to 31"},
+        {"a zero quaternion", R"({"objects": [{"rotation": [0, 0, 0, 0]}]})",
+         "scene Bad.json: /objects/0/rotation: a quaternion needs a length above zero"},
+        {"an infinite position", R"({"objects": [{"position": [1e39, 0, 0]}]})",
+         "scene Bad.json: /objects/0/position: number out of range in a 3D vector"},
+        {"a binding argument past int range",
+         R"({"objects": [{"name": "p", "components": [{"type": "Holder", "fields": {"onClick": [{"target": "p", "component": "Holder", "operation": "SetLevel", "argument": 4294967298}]}}]}]})",
+         "scene Bad.json: /objects/0/components/0/fields/onClick/0/argument: integer out of range"},
         {"not an object list", R"({"objects": {}})", "scene Bad.json: /objects: expected a list of objects"},
     };
+    writePrefab("Broken", R"({"objects": [{"name": "Broken", "children": [{"name": "Leg", "layer": 99}]}]})");
     writeScene("Keep", R"({"objects": [{"name": "kept"}]})");
     ASSERT_TRUE(engine->loadSceneNow("Keep"));
     for (const auto& c : cases) {
@@ -146,7 +190,7 @@ TEST_F(SceneFileTest, AWrongFileIsRefusedWithFilePointerAndReasonAndTheSceneStay
         EXPECT_EQ(engine->activeScene()->name(), "Keep") << c.what;
         EXPECT_NE(engine->find("kept"), nullptr) << c.what;
         ASSERT_GE(log.lines().size(), 2u) << c.what;
-        if (c.message)
+        if (!c.message.empty())
             EXPECT_EQ(log.lines()[log.lines().size() - 2], c.message) << c.what;
         else
             EXPECT_EQ(log.lines()[0].rfind("scene Bad.json: not valid JSON", 0), 0u) << log.lines()[0];
@@ -210,6 +254,51 @@ TEST_F(SceneFileTest, PrefabCopiesAreNamedCloneWithInternalReferencesRemapped) {
     EXPECT_EQ(copy->getComponent<Holder>()->count, 3);
     EXPECT_TRUE(copy->getComponent<Holder>()->other == copy->findChild("Bone"));
     EXPECT_NEAR(copy->transform().position().z, 2, 1e-6);
+}
+
+// A chain of objects each the only child of the one before.
+std::string nested(int depth) {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "{\"name\": \"n\", \"children\": [";
+    s += "{}";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+TEST_F(SceneFileTest, NestingPastTheLimitIsRefusedAndNeverOverflowsTheStack) {
+    Scene into(*engine, "Deep");
+    SceneFileError err;
+    EXPECT_TRUE(SceneFileLoader::loadSceneText(*engine, nested(120), "Deep.json", into, err)) << err.message();
+    for (int depth : {130, 12000}) {
+        Scene other(*engine, "Deep");
+        EXPECT_FALSE(SceneFileLoader::loadSceneText(*engine, nested(depth), "Deep.json", other, err));
+        EXPECT_EQ(err.reason, "nested deeper than 256 levels");
+        EXPECT_EQ(err.pointer.rfind("/objects/0/children/0/children/0/", 0), 0u) << err.pointer.substr(0, 80);
+    }
+}
+
+TEST_F(SceneFileTest, AQuaternionWithLargePartsIsNormalisedNotBroken) {
+    writeScene("Big", R"({"objects": [{"name": "q", "rotation": [3e38, 3e38, 0, 0]}]})");
+    ASSERT_TRUE(engine->loadSceneNow("Big"));
+    Quat q = engine->find("q")->transform().localRotation();
+    EXPECT_NEAR(q.x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(q.y, 0.7071f, 1e-3f);
+}
+
+TEST_F(SceneFileTest, AFileLargerThanTheLimitIsRefused) {
+    writeScene("Huge", "{\"objects\": []}" + std::string(kMaxSceneFileBytes, ' '));
+    LogCapture log;
+    EXPECT_FALSE(engine->loadSceneNow("Huge"));
+    EXPECT_TRUE(log.contains("scene Huge.json: larger than 16 MiB, the limit of a scene file")) << log.lines()[0];
+}
+
+TEST_F(SceneFileTest, ALinkLoopInTheSceneFolderIsNoSceneAndStopsNothing) {
+    const auto folder = dir.path() / "assets" / "scenes";
+    std::filesystem::create_symlink(folder / "b.json", folder / "a.json");
+    std::filesystem::create_symlink(folder / "a.json", folder / "b.json");
+    writeScene("Real", R"({"objects": [{"name": "real"}]})");
+    EXPECT_FALSE(engine->hasScene("a"));
+    EXPECT_TRUE(engine->hasScene("Real"));
 }
 
 TEST_F(SceneFileTest, APrefabThatNamesItselfIsRefused) {
