@@ -1,5 +1,6 @@
 #include "ads/AdsFacade.h"
 #include "ads/BannerAdsManager.h"
+#include "ads/LocalAds.h"
 #include "ads/VideoAdsManager.h"
 
 namespace bb {
@@ -9,6 +10,7 @@ void registerAdsClasses() {
     r.add<AdsFacade>("AdsFacade");
     r.add<BannerAdsManager>("BannerAdsManager");
     r.add<VideoAdsManager>("VideoAdsManager");
+    r.add<AdCard>("AdCard");
 }
 
 }  // namespace bb

@@ -18,6 +18,7 @@ inline constexpr const char* FreeModeLock = "FreeModeLock";    // text: "unlocke
 inline constexpr const char* FreeMode = "FreeMode";            // 1 free mode chosen, 0 career
 inline constexpr const char* Scene = "Scene";                  // text: scene asked of the loading screen
 inline constexpr const char* PrivacyPolicy = "PrivacyPolicy";  // 1 notice accepted
+inline constexpr const char* Adverts = "Adverts";              // 0: a parent turned advertisements off
 
 }  // namespace bb::keys
 

@@ -1,6 +1,7 @@
 #include "core/script_effects.h"
 
 #include "platform/anim/animation.h"
+#include "platform/device/device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -25,6 +26,6 @@ void playAnimationClip(GameObject* object, const std::string& clip) {
     Trace::event("animation", {{"clip", clip}, {"object", object->name()}});
 }
 
-void openAddress(const std::string& address) { Trace::event("open-address", {{"address", address}}); }
+void openAddress(Component& from, const std::string& address) { bb::openAddress(from.engine(), address); }
 
 }  // namespace bb

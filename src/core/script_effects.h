@@ -21,7 +21,7 @@ void playOneShot(Component& on, const AssetRef<AudioClip>& clip, float volume);
 void playAnimationClip(GameObject* object, const std::string& clip);
 
 // Asks the platform to open an address (a store page). The address is a build
-// setting, never outside input.
-void openAddress(const std::string& address);
+// setting, never outside input; the game's gate checks it and asks a grown-up first.
+void openAddress(Component& from, const std::string& address);
 
 }  // namespace bb

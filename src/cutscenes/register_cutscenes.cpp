@@ -1,6 +1,10 @@
 #include "cutscenes/BikeCutscene.h"
 #include "cutscenes/CutsceneManager.h"
 #include "cutscenes/LevelCutScenes.h"
+#include "cutscenes/LogoPresetation.h"
+#include "cutscenes/MainMenuDesign.h"
+#include "cutscenes/PlayVideo.h"
+#include "cutscenes/VideoLogoC.h"
 
 namespace bb {
 
@@ -9,6 +13,10 @@ void registerCutscenesClasses() {
     r.add<LevelCutScenes>("LevelCutScenes");
     r.add<CutsceneManager>("CutsceneManager");
     r.add<BikeCutscene>("BikeCutscene");
+    r.add<VideoLogoC>("VideoLogoC");
+    r.add<PlayVideo>("PlayVideo");
+    r.add<LogoPresetation>("LogoPresetation");
+    r.add<MainMenuDesign>("MainMenuDesign");
 }
 
 }  // namespace bb

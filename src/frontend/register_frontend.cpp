@@ -1,4 +1,17 @@
+#include "frontend/ButtonAnimationMainMenu.h"
+#include "frontend/CLManager.h"
 #include "frontend/CLProgress.h"
+#include "frontend/GameAddresses.h"
+#include "frontend/LoadingOnMainMenu.h"
+#include "frontend/MianMenuCameraScript.h"
+#include "frontend/Modes.h"
+#include "frontend/ParentGate.h"
+#include "frontend/ParentSettings.h"
+#include "frontend/PrivacyPolicy.h"
+#include "frontend/StarterSettings.h"
+#include "frontend/loadingscene.h"
+#include "frontend/mainmenu.h"
+#include "frontend/sharetext.h"
 #include "frontend/watchvideo.h"
 
 namespace bb {
@@ -7,6 +20,23 @@ void registerFrontendClasses() {
     auto& r = ClassRegistry::get();
     r.add<CLProgress>("CLProgress");
     r.add<watchvideo>("watchvideo");
+    r.add<mainmenu>("mainmenu");
+    r.add<ButtonAnimationMainMenu>("ButtonAnimationMainMenu");
+    r.add<LoadingOnMainMenu>("LoadingOnMainMenu");
+    r.add<PrivacyPolicy>("PrivacyPolicy");
+    r.add<Modes>("Modes");
+    r.add<sharetext>("sharetext");
+    r.add<MianMenuCameraScript>("MianMenuCameraScript");
+    r.add<StarterSettings>("StarterSettings");
+    r.add<DontDestroyOnloadC>("DontDestroyOnloadC");
+    r.add<LockMouseC>("LockMouseC");
+    r.add<Manager>("Manager");
+    r.add<CLManager>("CLManager");
+    r.add<loadingscene>("loadingscene");
+    r.add<ParentGate>("ParentGate");
+    r.add<ParentSettings>("ParentSettings");
+    r.add<SceneButton>("SceneButton");
+    installAddressGate();
 }
 
 }  // namespace bb

@@ -1,5 +1,6 @@
 #include "frontend/watchvideo.h"
 
+#include "ads/VideoAdsManager.h"
 #include "core/keys.h"
 #include "levelplay/QuestManager.h"
 
@@ -19,6 +20,11 @@ void watchvideo::ifVideoWatched() {
 
 void watchvideo::ifVideoNotWatched() { engine().loadScene(scenes::Loading); }
 
-void watchvideo::watchVideo() {}
+void watchvideo::watchVideo() {
+    requestRewardedVideo(*this, [this](bool watched) {
+        if (watched) ifVideoWatched();
+        else ifVideoNotWatched();
+    });
+}
 
 }  // namespace bb

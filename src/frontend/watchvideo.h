@@ -18,6 +18,7 @@ public:
     void ifVideoWatched();
     // It was not: the level starts again.
     void ifVideoNotWatched();
+    // Asks for a rewarded video; its outcome calls one of the two above.
     void watchVideo();
 };
 

@@ -144,7 +144,7 @@ void QuestManager::HomeSuccess() {
 
 void QuestManager::RateUs() {
     if (AdsObj) AdsObj->hidebannernative();
-    openAddress(std::string(build::kStoreDetailsLink) + build::kPackageName);
+    openAddress(*this, std::string(build::kStoreDetailsLink) + build::kPackageName);
     setShown(rateBox, false);
     startNext();
     clock().setTimeScale(1);

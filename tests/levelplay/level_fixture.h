@@ -69,6 +69,8 @@ protected:
     // Builds the level scene (nothing has started yet: fields may still be changed).
     void openLevel(std::optional<int> storedQuest) {
         if (storedQuest) store().setInt(keys::Quest, *storedQuest);
+        // The ad managers live across loads: a second level of one test gets fresh spies.
+        if (banner) engine->destroy(&banner->gameObject());
         ASSERT_TRUE(engine->loadSceneNow(scenes::Level));
         qm = controller()->getComponent<QuestManager>();
         quests = controller()->getComponent<Quests>();
@@ -80,7 +82,8 @@ protected:
     // Runs the first frame (every start), then puts the ad spy in the facade's place.
     void begin() {
         step(1);
-        ads = engine->activeScene()->findPath("SpyAds")->addComponent<SpyAds>();
+        // The managers keep their object across loads, so it is found through them.
+        ads = banner->gameObject().addComponent<SpyAds>();
         qm->AdsObj = ads;
     }
     void startLevel(std::optional<int> storedQuest) {

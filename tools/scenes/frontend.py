@@ -1,0 +1,340 @@
+"""Writes the front end's scenes and prefabs: python3 tools/scenes/frontend.py"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from ui import *  # noqa: E402,F401,F403
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+SCENES = os.path.join(ROOT, "scenes")
+PREFABS = os.path.join(ROOT, "prefabs")
+
+
+def ad_managers():
+    """Both managers live across loads; the first scene that holds them keeps them."""
+    return [obj("BannerAds", [{"type": "BannerAdsManager"}]), obj("VideoAds", [{"type": "VideoAdsManager"}])]
+
+
+def playground(extra=()):
+    """Grass, a path and the school's front behind: the front end's 3D backdrop."""
+    return [
+        sun(),
+        shape("Ground", "box", (60, 0.2, 60), (0, -0.1, 0), GRASS, static=True),
+        shape("Path", "box", (3, 0.02, 30), (0, 0.01, 4), "#E9D8A6", static=True),
+        shape("School", "roundedBox", (14, 5, 3), (0, 2.5, 12), "#FFF1D6", static=True, children=[
+            shape("Roof", "box", (15, 0.6, 3.6), (0, 2.8, 0), "#5B6CC2"),
+            shape("Trim", "box", (14.2, 0.3, 3.1), (0, -2.2, 0), "#D9534F"),
+            shape("Door", "roundedBox", (1.6, 2.2, 0.2), (0, -1.4, -1.55), "#C98D52"),
+            shape("WindowL", "roundedBox", (1.6, 1.2, 0.2), (-4, 0.3, -1.55), SKY),
+            shape("WindowR", "roundedBox", (1.6, 1.2, 0.2), (4, 0.3, -1.55), SKY),
+            shape("Bell", "sphere", (0.8, 0.8, 0.8), (0, 3.6, 0), YELLOW),
+        ]),
+        shape("TreeL", "cylinder", (0.4, 1.4, 0.4), (-8, 0.7, 8), "#8B5A2B", static=True, children=[
+            shape("Leaves", "sphere", (2.2, 2.2, 2.2), (0, 1.6, 0), "#52B788")]),
+        shape("TreeR", "cylinder", (0.4, 1.4, 0.4), (8, 0.7, 8), "#8B5A2B", static=True, children=[
+            shape("Leaves", "sphere", (2.2, 2.2, 2.2), (0, 1.6, 0), "#52B788")]),
+    ] + list(extra)
+
+
+def title_strip(words, font=54):
+    return image("Title", (760, 110), (0, -24), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, children=[
+        text("Text", words, (720, 100), font=font, bold=True)])
+
+
+# ---- prefabs --------------------------------------------------------------------------------
+
+def parent_gate():
+    answers = []
+    for i, x in enumerate((-190, 0, 190)):
+        answers.append(button("Answer%d" % i, "", (160, 110), (x, -40), BLUE,
+                              on_click=[bind("ParentGate", "ParentGate", "Answer", i)],
+                              extra_children=[text("Number", "00", (150, 100), font=48, bold=True)]))
+    gate_panel = panel("Panel", (700, 420), [
+        text("Question", "For grown-ups: tap forty-seven", (640, 120), (0, 120), font=36, bold=True),
+        *answers,
+        button("Close", "Close", (200, 80), (0, -160), CORAL, "icon/cross",
+               on_click=[bind("ParentGate", "ParentGate", "Close")], font=30),
+    ], active=False)
+    notice = image("Notice", (700, 80), (0, 40), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
+                   children=[text("Text", "", (680, 70), font=30)])
+    root = obj("ParentGate", [{"type": "Canvas", "fields": {"sortOrder": 60}},
+                              {"type": "ParentGate", "fields": {
+                                  "panel": "ParentGate/Panel", "question": "ParentGate/Panel/Question",
+                                  "answers": ["ParentGate/Panel/Answer0/Number", "ParentGate/Panel/Answer1/Number",
+                                              "ParentGate/Panel/Answer2/Number"],
+                                  "notice": "ParentGate/Notice/Text"}}], [gate_panel, notice])
+    write(os.path.join(PREFABS, "ParentGate.json"),
+          "The parent gate: a question for a grown-up before the game leaves itself or a parent setting changes.",
+          [root])
+
+
+def ad_cards():
+    inter = obj("AdInterstitial", [{"type": "Canvas", "fields": {"sortOrder": 50}}, {"type": "AdCard"}], [
+        image("Backdrop", (0, 0), color=SKY, anchor=(0, 0), components=[{"type": "Modal"}],
+              extra={"raycastTarget": True}, children=[]),
+        panel("Card", (900, 520), [
+            image("Star", (140, 140), (0, 150), YELLOW, "icon/star"),
+            text("Headline", "Bright Bell School", (820, 80), (0, 40), font=56, bold=True),
+            text("Line", "New classes to explore and friends to meet!", (820, 60), (0, -30), font=32),
+            button("Close", "Close", (220, 96), (0, -170), GREEN, "icon/cross",
+                   on_click=[bind("AdInterstitial", "AdCard", "Close")]),
+        ], modal=False),
+    ], active=False)
+    inter["children"][0]["components"][0] = rt((0, 0), anchor=(0, 0), anchor_max=(1, 1))
+    write(os.path.join(PREFABS, "AdInterstitial.json"),
+          "The game's own full-screen card, shown where an interstitial is asked for; it needs no network.", [inter])
+
+    video = obj("AdVideo", [{"type": "Canvas", "fields": {"sortOrder": 50}},
+                            {"type": "AdCard", "fields": {"seconds": 5, "countdown": "AdVideo/Count/Text",
+                                                          "closeButton": "AdVideo/Skip"}}], [
+        obj("Backdrop", [rt((0, 0), anchor=(0, 0), anchor_max=(1, 1)),
+                         {"type": "Image", "fields": {"color": "#2B2D42"}}, {"type": "Modal"}]),
+        obj("Clip", [{"type": "VideoPlayer", "fields": {"clip": "intro", "volume": 0.6}}]),
+        obj("Screen", [rt((0, 0), anchor=(0, 0), anchor_max=(1, 1)),
+                       {"type": "VideoScreen", "fields": {"player": "AdVideo/Clip", "raycastTarget": False}}]),
+        image("Count", (120, 120), (-30, -30), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
+            text("Text", "5", (110, 110), font=56, bold=True)]),
+        button("Skip", "Skip", (200, 90), (30, -30), CORAL, "icon/cross", anchor=(0, 1), pivot=(0, 1),
+               on_click=[bind("AdVideo", "AdCard", "Close")], font=30),
+    ], active=False)
+    write(os.path.join(PREFABS, "AdVideo.json"),
+          "The game's own video card: a clip of the game with a countdown; Skip ends it early (no reward).", [video])
+
+    banner = obj("AdBanner", [{"type": "Canvas", "fields": {"sortOrder": 40}}], [
+        image("Strip", (728, 90), (0, -8), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, children=[
+            image("Star", (60, 60), (-320, 0), YELLOW, "icon/star"),
+            text("Text", "Bright Bell School: learn and play!", (600, 80), (30, 0), font=30, bold=True)]),
+    ], active=False)
+    write(os.path.join(PREFABS, "AdBanner.json"),
+          "The game's own banner strip at the top of the screen; no script of the game shows it.", [banner])
+
+
+# ---- Logo -----------------------------------------------------------------------------------
+
+def logo():
+    objects = ad_managers() + [
+        obj("Logo", [{"type": "VideoLogoC", "fields": {"startGameAfterSec": 5}}]),
+        sky_camera(pos=(0, 3, -4), rot=(8, 0, 0)),
+    ] + playground() + [
+        canvas("Canvas", [
+            panel("Card", (760, 420), [
+                image("Bell", (150, 150), (0, 110), YELLOW, "icon/star"),
+                text("Name", "Bright Bell School", (720, 90), (0, -10), font=64, bold=True),
+                text("Line", "Learn, play and grow", (720, 60), (0, -90), font=34),
+            ], modal=False),
+        ]),
+    ]
+    write(os.path.join(SCENES, "Logo.json"), "The start-up logo: the school's card for 5 s, then the main menu.",
+          objects)
+
+
+# ---- MainMenu -------------------------------------------------------------------------------
+
+def main_menu():
+    M = "Menu"
+    mm = lambda op, arg=None: bind(M, "mainmenu", op, arg)  # noqa: E731
+    modes = lambda op: bind("ModeController", "Modes", op)  # noqa: E731
+    stage = obj("Stage", position=[0, 0, 0], children=[
+        shape("Podium", "cylinder", (5, 0.3, 5), (0, 0.15, 0), "#E9D8A6", static=True),
+        pupil("Star1", 0, (-0.9, 0.3, 0)), pupil("Star2", 1, (0.9, 0.3, 0)),
+        pupil("Friend1", 2, (-2.2, 0.3, 0.9), rot=(0, 160, 0)), pupil("Friend2", 3, (2.2, 0.3, 0.9), rot=(0, 200, 0)),
+        pupil("Teacher1", 0, (-3.4, 0, 2.2), teacher="maths", rot=(0, 150, 0)),
+        pupil("Teacher2", 0, (3.4, 0, 2.2), teacher="sports", rot=(0, 210, 0)),
+        obj("Center", position=[0, 0.8, 0]),
+    ])
+    jet = shape("Jet", "capsule", (0.5, 2.2, 0.5), (-12, 6, 6), "#D9534F", rot=(0, 0, 90), children=[
+        shape("Wing", "roundedBox", (0.3, 0.1, 2.4), (0, 0, 0), "#FFFFFF")],
+        components=[])
+    objects = ad_managers() + [
+        obj(M, [{"type": "mainmenu", "fields": {
+            "sound_touch": "click", "ExitCanvas": "ExitCanvas",
+            "Playbutton": "MainCanvas/Play", "Twitterbutton": "MainCanvas/Row/Twitter", "Morebutton": "MainCanvas/Row/More",
+            "Resetbutton": "MainCanvas/Row/Reset", "Exitbutton": "MainCanvas/Row/Exit",
+            "YoutubeButton": "MainCanvas/Row/YouTube", "RateUsButton": "MainCanvas/Row/Rate"}},
+            {"type": "AudioSource", "fields": {"playOnAwake": False}},
+            {"type": "ButtonAnimationMainMenu", "fields": {
+                "sound_touch": "click",
+                "Playbutton": "MainCanvas/Play", "RateUsButton": "MainCanvas/Row/Rate", "Exitbutton": "MainCanvas/Row/Exit",
+                "Resetbutton": "MainCanvas/Row/Reset", "Twitterbutton": "MainCanvas/Row/Twitter",
+                "Morebutton": "MainCanvas/Row/More", "YoutubeButton": "MainCanvas/Row/YouTube",
+                "FacebookButton": "MainCanvas/Row/Facebook", "ShareButton": "MainCanvas/Row/Share",
+                "ExitCanvas": "ExitCanvas"}},
+            {"type": "sharetext"},
+            {"type": "ParentSettings", "fields": {"panel": "ParentsCanvas/Panel",
+                                                  "advertsLabel": "ParentsCanvas/Panel/Adverts"}}]),
+        obj("ModeController", [{"type": "Modes", "fields": {"CnvFreeMode": "ModesCanvas",
+                                                             "lockImage": "ModesCanvas/Panel/Free/Lock"}},
+                               {"type": "watchvideo"}]),
+        obj("Ads", [{"type": "AdsFacade"}]),
+        obj("Design", [{"type": "MainMenuDesign", "fields": {"Anim": ["Stage/Star1", "Stage/Star2"], "Jet": "Jet",
+                                                             "JetPosition": "JetStart"}},
+                       {"type": "MianMenuCameraScript", "fields": {
+                           "cam": "Main Camera", "player": "Stage/Center",
+                           "Models": ["Stage/Star1", "Stage/Star2", "Stage/Friend1", "Stage/Friend2",
+                                      "Stage/Teacher1", "Stage/Teacher2"],
+                           "PowerAnim": ["celebrate", "win", "clap", "dance", "clap", "win"]}}]),
+        sky_camera(pos=(0, 2.6, -7.5), rot=(10, 0, 0), extra=[{"type": "Animator", "enabled": False}]),
+        stage, jet, obj("JetStart", position=[-12, 6, 6], rotation=[0, 0, 90]),
+    ] + playground() + [
+        # The notice and the loading bar: PrivacyPolicy wakes before PlayVideo, so the
+        # menu comes only after the notice is accepted.
+        canvas("LoadingCanvas", [
+            panel("Privacy", (900, 520), [
+                text("Heading", "Hello, grown-ups!", (820, 70), (0, 190), font=44, bold=True),
+                text("Body", "Bright Bell School keeps the child's progress on this device only. It asks for no "
+                             "names, collects nothing and sends nothing anywhere. The adverts are the game's own "
+                             "pictures, and a grown-up can turn them off under Parents.",
+                     (820, 240), (0, 30), font=30, align=4),
+                button("Accept", "OK", (220, 96), (-140, -180), GREEN, "icon/tick",
+                       on_click=[bind("LoadingCanvas/Privacy", "PrivacyPolicy", "AcceptPolicy")]),
+                button("Quit", "Quit", (220, 96), (140, -180), CORAL, "icon/cross",
+                       on_click=[bind("LoadingCanvas/Privacy", "PrivacyPolicy", "Exit")]),
+            ], components=[{"type": "PrivacyPolicy", "fields": {"loadingobj": "LoadingCanvas/Loading",
+                                                                "LoadingCanvas": "LoadingCanvas"}}]),
+            panel("Loading", (700, 220), [
+                text("Text", "Loading", (600, 70), (0, 40), font=44, bold=True),
+                bar("Bar", (600, 56), (0, -40)),
+            ], pos=(0, -200), modal=False, active=False,
+                components=[{"type": "LoadingOnMainMenu", "fields": {
+                    "loadobj": "LoadingCanvas/Loading", "loadingBarFiller": "LoadingCanvas/Loading/Bar/Fill",
+                    "MainCanvas": "MainCanvas", "Speed": 0.2, "MainCam": "Main Camera"}}]),
+        ], sort=3),
+        canvas("MainCanvas", [
+            title_strip("Bright Bell School"),
+            button("Play", "Play", (320, 140), (0, -10), YELLOW, "icon/play", on_click=[mm("PlayLevel")], font=52),
+            button("Modes", "Modes", (240, 100), (0, -150), BLUE, "icon/star",
+                   on_click=[mm("Play_ButtonClickSound"), modes("showCnvFreeMode")]),
+            button("Player1", "Robot", (230, 100), (40, 40), BLUE, "icon/arrow_right", anchor=(0, 0.5), pivot=(0, 0.5),
+                   on_click=[mm("Player1")]),
+            button("Player2", "Monster", (250, 100), (-40, 40), BLUE, "icon/arrow_right", anchor=(1, 0.5),
+                   pivot=(1, 0.5), on_click=[mm("Player2")]),
+            button("Parents", "Parents", (230, 80), (-24, -24), CREAM, "icon/info", anchor=(1, 1), pivot=(1, 1),
+                   on_click=[bind(M, "ParentSettings", "Open")], font=28),
+            obj("Row", [rt((1240, 90), (0, 20), (0.5, 0), pivot=(0.5, 0))], [
+                button("Share", "Share", (170, 80), (-510, 0), GREEN, "icon/arrow_right",
+                       on_click=[mm("Play_ButtonClickSound"), bind(M, "sharetext", "shareText")], font=26),
+                button("Rate", "Rate", (160, 80), (-330, 0), YELLOW, "icon/star", on_click=[mm("Rateus")], font=26),
+                button("More", "More", (160, 80), (-160, 0), BLUE, "icon/play", on_click=[mm("more")], font=26),
+                button("Facebook", "Like", (160, 80), (10, 0), BLUE, "icon/tick", on_click=[mm("fb")], font=26),
+                button("Twitter", "Tweet", (170, 80), (185, 0), BLUE, "icon/info", on_click=[mm("twitter")], font=26),
+                button("YouTube", "Watch", (170, 80), (185, 0), BLUE, "icon/play", on_click=[mm("Play_ButtonClickSound")],
+                       font=26),
+                button("Reset", "Reset", (170, 80), (360, 0), CORAL, "icon/restart", on_click=[mm("Reset")], font=26),
+                button("Exit", "Quit", (160, 80), (530, 0), CORAL, "icon/cross", on_click=[mm("Exitscreen")], font=26),
+            ]),
+        ], sort=1, active=False),
+        canvas("ModesCanvas", [
+            panel("Panel", (820, 460), [
+                text("Heading", "Pick a way to play", (760, 70), (0, 160), font=44, bold=True),
+                button("Career", "School", (300, 140), (-180, 10), GREEN, "icon/play",
+                       on_click=[mm("Play_ButtonClickSound"), modes("playCareerMode")], font=40),
+                button("Free", "Free", (300, 140), (180, 10), YELLOW, "icon/star",
+                       on_click=[mm("Play_ButtonClickSound"), modes("playFreeMode")], font=40,
+                       extra_children=[button("Lock", "Video", (300, 140), (0, 0), "#B0B8C0", "icon/lock",
+                                              on_click=[mm("Play_ButtonClickSound"), modes("watchVideo")],
+                                              font=36)]),
+                text("Hint", "Free play opens after level 9", (760, 50), (0, -110), font=30),
+                button("Close", "Back", (200, 80), (0, -180), CORAL, "icon/arrow_left",
+                       on_click=[mm("Play_ButtonClickSound"), modes("hideCnvFreeMode")], font=30),
+            ]),
+        ], sort=4, active=False),
+        canvas("ExitCanvas", [
+            panel("Panel", (640, 340), [
+                text("Question", "Leave the school for today?", (580, 110), (0, 70), font=40, bold=True),
+                button("Yes", "Yes", (200, 96), (-130, -90), CORAL, "icon/tick", on_click=[mm("Exit")]),
+                button("No", "No", (200, 96), (130, -90), GREEN, "icon/cross", on_click=[mm("noexit")]),
+            ]),
+        ], sort=6, active=False),
+        canvas("ParentsCanvas", [
+            panel("Panel", (700, 420), [
+                text("Heading", "Parents", (620, 70), (0, 150), font=44, bold=True),
+                text("Adverts", "Adverts: on", (620, 60), (0, 80), font=34),
+                button("On", "On", (180, 90), (-110, 0), GREEN, "icon/tick",
+                       on_click=[bind(M, "ParentSettings", "AdvertsOn")]),
+                button("Off", "Off", (180, 90), (110, 0), CORAL, "icon/cross",
+                       on_click=[bind(M, "ParentSettings", "AdvertsOff")]),
+                button("Reset", "Reset", (220, 90), (-120, -130), YELLOW, "icon/restart",
+                       on_click=[mm("Reset")], font=30),
+                button("Close", "Close", (200, 90), (130, -130), BLUE, "icon/arrow_left",
+                       on_click=[bind(M, "ParentSettings", "Close")], font=30),
+            ], active=False),
+        ], sort=7),
+        canvas("VideoCanvas", [
+            obj("Intro", [{"type": "PlayVideo", "fields": {
+                "mainCanvas": "MainCanvas", "Exitscreen": "ExitCanvas", "MainCam": "Main Camera",
+                "Video": "VideoCanvas/Video", "LoadingCanvas": "LoadingCanvas"}}]),
+            obj("Video", [rt((0, 0), anchor=(0, 0), anchor_max=(1, 1)),
+                          {"type": "Image", "fields": {"color": "#FFF8E7"}},
+                          {"type": "VideoPlayer", "fields": {"clip": "intro"}},
+                          {"type": "VideoScreen", "fields": {"player": "VideoCanvas/Video", "raycastTarget": False}}],
+                active=False),
+        ], sort=8),
+    ]
+    # The YouTube button shares its place with Twitter: only one of them ever shows.
+    write(os.path.join(SCENES, "MainMenu.json"),
+          "The main menu: intro video on the first visit of a run, the privacy notice until accepted, a loading "
+          "bar, then the menu over a camera circling the celebrating pupils.", objects)
+
+
+# ---- CrazyLevelScene ------------------------------------------------------------------------
+
+def level_map():
+    buttons = []
+    for i in range(12):
+        col, row = i % 6, i // 6
+        x, y = -500 + col * 200, 90 - row * 210
+        buttons.append(button("Level%d" % i, "", (170, 170), (x, y), YELLOW,
+                              on_click=[bind("Map", "CLManager", "setLevel", i)],
+                              components=[{"type": "Animator", "enabled": False, "fields": {"controller": "pulse"}}],
+                              extra_children=[
+                                  image("Icon", (80, 80), (0, 22), CHARCOAL, "icon/star", extra={"raycastTarget": False}),
+                                  text("Number", str(i + 1), (160, 60), (0, -50), font=40, bold=True)]))
+    objects = [
+        obj("Map", [{"type": "CLManager", "fields": {
+            "levelKey": "Quest", "container": "Canvas/Levels", "lockImage": "icon/lock",
+            "levelIcons": ["icon/star"] * 12, "Container1": "Canvas/Container1", "Container2": "Canvas/Container2"}},
+            {"type": "SceneButton"}]),
+        sky_camera(pos=(0, 4, -9), rot=(14, 0, 0)),
+    ] + playground() + [
+        canvas("Canvas", [
+            title_strip("Pick a level"),
+            obj("Levels", [rt((1240, 480), (0, -30))], buttons),
+            button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
+                   on_click=[bind("Map", "SceneButton", "LoadScene", "MainMenu")]),
+            button("Classes", "Class", (220, 90), (-24, 24), GREEN, "icon/arrow_right", anchor=(1, 0), pivot=(1, 0),
+                   on_click=[bind("Map", "SceneButton", "LoadScene", "Class Selection")]),
+            obj("Container1", active=False), obj("Container2", active=False),
+        ]),
+    ]
+    write(os.path.join(SCENES, "CrazyLevelScene.json"),
+          "The level map: a button per level 0 to 11, open up to the stored progress; the current one breathes.",
+          objects)
+
+
+# ---- Loading --------------------------------------------------------------------------------
+
+def loading():
+    objects = [
+        obj("Loader", [{"type": "loadingscene", "fields": {
+            "loadobj": "Canvas/Panel", "levelName": "MainScene", "loadingBarFiller": "Canvas/Panel/Bar/Fill"}}]),
+        sky_camera(pos=(0, 3, -6), rot=(10, 0, 0)),
+    ] + playground() + [
+        canvas("Canvas", [
+            panel("Panel", (760, 260), [
+                image("Bell", (90, 90), (0, 70), YELLOW, "icon/star"),
+                text("Text", "Loading", (600, 60), (0, -5), font=44, bold=True),
+                bar("Bar", (640, 56), (0, -75)),
+            ], modal=False),
+        ]),
+    ]
+    write(os.path.join(SCENES, "Loading.json"), "The loading screen: the level scene loads behind a filling bar.",
+          objects)
+
+
+if __name__ == "__main__":
+    parent_gate()
+    ad_cards()
+    logo()
+    main_menu()
+    level_map()
+    loading()
