@@ -3,6 +3,7 @@
 #include "activities/Exercise.h"
 #include "activities/MultipleChoice.h"
 #include "activities/Running.h"
+#include "activities/ThrowBall.h"
 #include "activities/TouchObjects.h"
 
 namespace bb {
@@ -16,6 +17,8 @@ void registerActivitiesClasses() {
     r.add<Chemical>("Chemical");
     r.add<TouchObjects>("TouchObjects");
     r.add<Running>("Running");
+    r.add<ThrowBall>("ThrowBall");
+    r.add<BasketBall>("BasketBall");
 }
 
 }  // namespace bb
