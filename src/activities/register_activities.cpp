@@ -1,7 +1,9 @@
 #include "activities/ChemistryLab.h"
 #include "activities/ChemistryPracticle.h"
 #include "activities/Exercise.h"
+#include "activities/KidRunning.h"
 #include "activities/MultipleChoice.h"
+#include "activities/PointWalker.h"
 #include "activities/Running.h"
 #include "activities/ThrowBall.h"
 #include "activities/TouchObjects.h"
@@ -17,6 +19,8 @@ void registerActivitiesClasses() {
     r.add<Chemical>("Chemical");
     r.add<TouchObjects>("TouchObjects");
     r.add<Running>("Running");
+    r.add<KidRunning>("KidRunning");
+    r.add<PointWalker>("PointWalker");
     r.add<ThrowBall>("ThrowBall");
     r.add<BasketBall>("BasketBall");
 }
