@@ -1,4 +1,5 @@
 #include "cutscenes/BikeCutscene.h"
+#include "cutscenes/ClassSelectionCutScene.h"
 #include "cutscenes/CutsceneManager.h"
 #include "cutscenes/LevelCutScenes.h"
 #include "cutscenes/LogoPresetation.h"
@@ -14,6 +15,7 @@ void registerCutscenesClasses() {
     r.add<CutsceneManager>("CutsceneManager");
     r.add<BikeCutscene>("BikeCutscene");
     r.add<VideoLogoC>("VideoLogoC");
+    r.add<ClassSelectionCutScene>("ClassSelectionCutScene");
     r.add<PlayVideo>("PlayVideo");
     r.add<LogoPresetation>("LogoPresetation");
     r.add<MainMenuDesign>("MainMenuDesign");

@@ -47,7 +47,12 @@ void ParentSettings::refresh() {
     if (advertsLabel) advertsLabel->text = advertsOn(engine()) ? "Adverts: on" : "Adverts: off";
 }
 
-void SceneButton::reflect(ClassBuilder<SceneButton>& c) { c.op("LoadScene", &SceneButton::LoadScene); }
+void SceneButton::reflect(ClassBuilder<SceneButton>& c) {
+    c.op("LoadScene", &SceneButton::LoadScene).op("Show", &SceneButton::Show).op("Hide", &SceneButton::Hide);
+}
+
+void SceneButton::Show(GameObject* target) { setShown(target, true); }
+void SceneButton::Hide(GameObject* target) { setShown(target, false); }
 
 void SceneButton::LoadScene(const std::string& scene) { engine().loadScene(scene); }
 

@@ -30,6 +30,9 @@ class SceneButton : public Behaviour {
 public:
     static void reflect(ClassBuilder<SceneButton>& c);
     void LoadScene(const std::string& scene);
+    // Show or hide an object (a door's instruction, a panel) from a button.
+    void Show(GameObject* target);
+    void Hide(GameObject* target);
 };
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #include "frontend/ButtonAnimationMainMenu.h"
 #include "frontend/CLManager.h"
 #include "frontend/CLProgress.h"
+#include "frontend/ClassSelection.h"
 #include "frontend/GameAddresses.h"
 #include "frontend/LoadingOnMainMenu.h"
 #include "frontend/MianMenuCameraScript.h"
@@ -9,6 +10,7 @@
 #include "frontend/ParentSettings.h"
 #include "frontend/PrivacyPolicy.h"
 #include "frontend/StarterSettings.h"
+#include "frontend/gameplay.h"
 #include "frontend/loadingscene.h"
 #include "frontend/mainmenu.h"
 #include "frontend/sharetext.h"
@@ -36,6 +38,8 @@ void registerFrontendClasses() {
     r.add<ParentGate>("ParentGate");
     r.add<ParentSettings>("ParentSettings");
     r.add<SceneButton>("SceneButton");
+    r.add<ClassSelection>("ClassSelection");
+    r.add<gameplay>("gameplay");
     installAddressGate();
 }
 

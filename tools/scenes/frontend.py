@@ -289,7 +289,7 @@ def level_map():
                               extra_children=[
                                   image("Icon", (80, 80), (0, 22), CHARCOAL, "icon/star", extra={"raycastTarget": False}),
                                   text("Number", str(i + 1), (160, 60), (0, -50), font=40, bold=True)]))
-    objects = [
+    objects = ad_managers() + [
         obj("Map", [{"type": "CLManager", "fields": {
             "levelKey": "Quest", "container": "Canvas/Levels", "lockImage": "icon/lock",
             "levelIcons": ["icon/star"] * 12, "Container1": "Canvas/Container1", "Container2": "Canvas/Container2"}},
@@ -331,6 +331,146 @@ def loading():
           objects)
 
 
+# ---- Class Selection ------------------------------------------------------------------------
+
+def class_selection():
+    C = "Classes"
+    cs = lambda op, arg=None: bind(C, "ClassSelection", op, arg)  # noqa: E731
+    tiles, locks = [], []
+    subjects = ["Maths", "Science", "Art", "Music", "Sports", "Words", "Nature", "Space"]
+    for k in range(8):
+        col, row = k % 4, k // 4
+        x, y = -390 + col * 260, 60 - row * 200
+        tiles.append(button("Class%d" % (k + 1), "", (220, 170), (x, y), YELLOW if k % 2 == 0 else GREEN,
+                            on_click=[cs("PlayLevel", k + 1)], extra_children=[
+                                text("Number", str(k + 1), (200, 70), (0, 30), font=56, bold=True),
+                                text("Subject", subjects[k], (200, 50), (0, -45), font=30, bold=True),
+                                button("Lock", "", (220, 170), (0, 0), "#B0B8C0", "icon/lock",
+                                       on_click=[cs("CheckPanel", k + 1)])]))
+        locks.append("Canvas/Panel/Grid/Class%d/Lock" % (k + 1))
+    dialog = lambda name, lines, yes, no: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
+        text("Text", lines, (660, 150), (0, 80), font=36, bold=True), yes, no])], sort=5, active=False)
+    kids = [pupil("Kid%d" % i, i % 4, (-1.5 + i, 0, -1.5), rot=(0, 180, 0)) for i in range(4)]
+    for k in kids:
+        k["active"] = False
+    objects = ad_managers() + [
+        obj(C, [{"type": "ClassSelection", "fields": {
+            "LockButton": locks, "LevelSelectionPanel": "Canvas/Panel", "CanvasWatchvideo": "VideoDialog",
+            "CanvasUnlock": "PayDialog", "ShowScore": "Canvas/Score/Text"}},
+            {"type": "ClassSelectionCutScene", "fields": {
+                "Hero": "Hero", "BusModel": "Bus", "Cameras": ["BusCam0", "BusCam1"],
+                "Kids": ["Kid0", "Kid1", "Kid2", "Kid3"], "HeroPosition": "HeroSpot",
+                "DoorInstruction": "Canvas/DoorInstruction", "ClassSelectionPanel": "Canvas/Panel", "Env": "Env"}},
+            {"type": "Fadeinout", "fields": {}},
+            {"type": "SceneButton"}]),
+        sky_camera(pos=(0, 2.4, -8), rot=(8, 0, 0)),
+        obj("BusCam0", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}], active=False,
+            position=[-7, 2.5, -8], rotation=[10, 35, 0]),
+        obj("BusCam1", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}], active=False,
+            position=[2, 1.8, -5], rotation=[8, -15, 0]),
+        obj("Env", children=playground()),
+        shape("Bus", "roundedBox", (6, 2.4, 2.4), (-3, 1.4, -3), YELLOW, active=False, children=[
+            shape("Windows", "box", (5, 0.7, 2.45), (0, 0.4, 0), SKY),
+            shape("WheelF", "cylinder", (0.9, 0.4, 0.9), (2, -1.1, 1.2), CHARCOAL, rot=(90, 0, 0)),
+            shape("WheelB", "cylinder", (0.9, 0.4, 0.9), (-2, -1.1, 1.2), CHARCOAL, rot=(90, 0, 0))]),
+        pupil("Hero", 0, (0, 0, -3)), obj("HeroSpot", position=[0, 0, -2], rotation=[0, 0, 0]),
+    ] + kids + [
+        canvas("Canvas", [
+            title_strip("Pick your class"),
+            image("Score", (220, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
+                image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
+                text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
+            panel("Panel", (1140, 450), [obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -30),
+                  modal=False, active=False),
+            panel("DoorInstruction", (640, 200), [
+                text("Text", "Go in through the school door!", (600, 80), (0, 40), font=36, bold=True),
+                button("Go", "Go", (200, 80), (0, -50), GREEN, "icon/arrow_right", on_click=[
+                    bind(C, "SceneButton", "Hide", "Canvas/DoorInstruction"),
+                    bind(C, "SceneButton", "Show", "Canvas/Panel")]),
+            ], pos=(0, -200), modal=False, active=False),
+            button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
+                   on_click=[bind(C, "SceneButton", "LoadScene", "MainMenu")]),
+        ]),
+        dialog("PayDialog", "Open this class with your points?",
+               button("Yes", "Yes", (200, 96), (-130, -100), GREEN, "icon/tick", on_click=[cs("UnlockScore")]),
+               button("No", "No", (200, 96), (130, -100), CORAL, "icon/cross", on_click=[cs("No")])),
+        dialog("VideoDialog", "Watch a short film to open this class?",
+               button("Watch", "Watch", (220, 96), (-130, -100), GREEN, "icon/play", on_click=[cs("watchVideo")]),
+               button("No", "No", (200, 96), (130, -100), CORAL, "icon/cross", on_click=[cs("No")])),
+    ]
+    write(os.path.join(SCENES, "Class Selection.json"),
+          "The class selection: the bus arrives after the tutorial flag is set, then eight classes, opened by "
+          "points or a film.", objects)
+
+
+# ---- Showroom ---------------------------------------------------------------------------------
+
+def showroom():
+    G = "Showroom"
+    gp = lambda op: bind(G, "gameplay", op)  # noqa: E731
+    stats = []
+    for i, (label, color) in enumerate((("Health", GREEN), ("Speed", BLUE), ("Attack", CORAL), ("Defence", YELLOW))):
+        stats.append(text(label, label, (140, 50), (-95, 105 - i * 70), font=28, bold=True, align=3))
+        stats.append(bar(label + "Bar", (180, 36), (75, 105 - i * 70), color))
+    dialog = lambda name, words, buttons: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
+        text("Text", words, (660, 150), (0, 80), font=36, bold=True)] + buttons)], sort=5, active=False)
+    models = [pupil("Pupil%d" % k, k, (k * 4, 0, 0), rot=(0, 180, 0)) for k in range(4)]
+    objects = ad_managers() + [
+        obj(G, [{"type": "gameplay", "fields": {
+            "bikes": ["Models/Pupil0", "Models/Pupil1", "Models/Pupil2", "Models/Pupil3"],
+            "cam": "Main Camera", "pos1": "Spots/Pos1", "pos2": "Spots/Pos2", "pos3": "Spots/Pos3",
+            "pos4": "Spots/Pos4", "prices": "MainCanvas/Price", "score": "MainCanvas/Score/Text",
+            "carprice": "MainCanvas/Price/Text", "buycar": "BuyDialog", "maincanvas": "MainCanvas",
+            "notEnoughscr": "NotEnoughDialog", "notavail": "NotAvailableDialog", "buy": "MainCanvas/Buy",
+            "play": "MainCanvas/Play", "sound_touch": "click",
+            "HealthFiller": "MainCanvas/Stats/HealthBar/Fill", "SpeedFiller": "MainCanvas/Stats/SpeedBar/Fill",
+            "AttackFiller": "MainCanvas/Stats/AttackBar/Fill", "DefenceFiller": "MainCanvas/Stats/DefenceBar/Fill",
+            "Lock": "MainCanvas/Lock", "PlayerLevel": "MainCanvas/Lock/Hint"}},
+            {"type": "AudioSource", "fields": {"playOnAwake": False}}]),
+        sky_camera(pos=(0, 1.6, -4), rot=(8, 0, 0)),
+        obj("Spots", children=[obj("Pos%d" % (k + 1), position=[k * 4, 1.6, -4]) for k in range(4)]),
+        obj("Models", children=models),
+        sun(),
+        shape("Floor", "cylinder", (40, 0.2, 40), (6, -0.1, 0), "#E9D8A6", static=True),
+    ] + [shape("Stand%d" % k, "cylinder", (2.2, 0.2, 2.2), (k * 4, 0.05, 0), "#FFF1D6", static=True)
+         for k in range(4)] + [
+        canvas("MainCanvas", [
+            title_strip("Pick a pupil"),
+            image("Score", (220, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
+                image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
+                text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
+            image("Stats", (360, 300), (24, -20), CREAM, anchor=(0, 0.5), pivot=(0, 0.5), rounded=True,
+                  children=stats),
+            button("Back", "", (110, 110), (-200, 0), BLUE, "icon/arrow_left",
+                   on_click=[gp("backteam")]),
+            button("Next", "", (110, 110), (200, 0), BLUE, "icon/arrow_right",
+                   on_click=[gp("nextteam")]),
+            image("Price", (260, 80), (0, 140), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
+                  children=[image("Star", (50, 50), (-90, 0), YELLOW, "icon/star"),
+                            text("Text", "", (180, 70), (30, 0), font=40, bold=True)]),
+            image("Lock", (640, 70), (0, -140), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, active=False,
+                  extra={"raycastTarget": False}, children=[
+                image("Icon", (50, 50), (-280, 0), CHARCOAL, "icon/lock"),
+                text("Hint", "", (560, 60), (30, 0), font=28, bold=True)]),
+            button("Buy", "Buy", (240, 110), (-150, 24), YELLOW, "icon/star", anchor=(0.5, 0), pivot=(0.5, 0),
+                   on_click=[gp("bikeselect")], active=False),
+            button("Play", "Play", (260, 120), (150, 24), GREEN, "icon/play", anchor=(0.5, 0), pivot=(0.5, 0),
+                   on_click=[gp("playlevel")], font=44),
+        ], sort=1),
+        dialog("BuyDialog", "Buy this pupil with your points?", [
+            button("Yes", "Yes", (200, 96), (-130, -100), GREEN, "icon/tick", on_click=[gp("BUYCAR")]),
+            button("No", "No", (200, 96), (130, -100), CORAL, "icon/cross", on_click=[gp("DNTBUYCAR")])]),
+        dialog("NotEnoughDialog", "Not enough points yet. Watch a short film instead?", [
+            button("Watch", "Watch", (220, 96), (-130, -100), GREEN, "icon/play", on_click=[gp("watchVideo")]),
+            button("Close", "Close", (200, 96), (130, -100), CORAL, "icon/cross", on_click=[gp("OK")])]),
+        dialog("NotAvailableDialog", "This one is not here yet.", [
+            button("OK", "OK", (200, 96), (0, -100), GREEN, "icon/tick", on_click=[gp("OKfalsi")])]),
+    ]
+    write(os.path.join(SCENES, "Showroom.json"),
+          "The character showroom: four pupils with their stat bars; a locked one is bought with points or a film.",
+          objects)
+
+
 if __name__ == "__main__":
     parent_gate()
     ad_cards()
@@ -338,3 +478,5 @@ if __name__ == "__main__":
     main_menu()
     level_map()
     loading()
+    class_selection()
+    showroom()
