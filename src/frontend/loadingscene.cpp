@@ -11,6 +11,12 @@ void loadingscene::reflect(ClassBuilder<loadingscene>& c) {
         .field("loadingBarFiller", &loadingscene::loadingBarFiller);
 }
 
+float loadingscene::barFor(float progress) {
+    UnitFloat bar = progress;
+    if (bar > 0.8f) bar = 1;
+    return bar;
+}
+
 void loadingscene::start() {
     std::string target = levelName;
     // A target the game does not have would leave the bar waiting for ever.
@@ -36,10 +42,7 @@ Sequence loadingscene::LoadAsynchronously(std::string scene) {
             setShown(loadobj, false);
             co_return;
         }
-        if (loadingBarFiller) {
-            loadingBarFiller->fillAmount = op->progress;
-            if (loadingBarFiller->fillAmount > 0.8f) loadingBarFiller->fillAmount = 1;
-        }
+        if (loadingBarFiller) loadingBarFiller->fillAmount = barFor(op->progress);
         co_await nextFrame();
     }
 }

@@ -19,6 +19,8 @@ public:
 
     static void reflect(ClassBuilder<loadingscene>& c);
     void start() override;
+    // What the bar shows for a load's progress: the progress, or full above 0.8.
+    static float barFor(float progress);
 
 private:
     Sequence LoadAsynchronously(std::string scene);

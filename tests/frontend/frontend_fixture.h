@@ -1,0 +1,72 @@
+// An engine with the front end's prefabs (the real ones from assets/prefabs) and
+// small scenes built in the test.
+#pragma once
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ads/BannerAdsManager.h"
+#include "ads/LocalAds.h"
+#include "ads/VideoAdsManager.h"
+#include "core/keys.h"
+#include "core/shared_values.h"
+#include "platform/device/device.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "support/engine_fixture.h"
+
+namespace bb::test {
+
+inline std::string assetFile(const std::string& rel) {
+    std::ifstream in(std::string(BB_SOURCE_ASSETS) + "/" + rel, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class FrontendTest : public EngineTest {
+protected:
+    FrontendTest() {
+        for (const char* p : {"ParentGate", "AdInterstitial", "AdVideo", "AdBanner"})
+            writePrefab(p, assetFile(std::string("prefabs/") + p + ".json"));
+        for (const char* s : {"MainMenu", "Loading", "CrazyLevelScene", "Class Selection", "MainScene"})
+            writeScene(s, R"({"objects": []})");
+        setNetworkReachability(Reachability::LocalArea);
+    }
+    ~FrontendTest() override {
+        resetNetworkReachability();
+        shared::count = 0;
+        shared::firstLaunch = true;
+    }
+    Settings& store() { return engine->settings(); }
+    // Opens a scene written from the JSON and runs its first frame.
+    void open(const std::string& name, const std::string& json) {
+        writeScene(name, json);
+        ASSERT_TRUE(engine->loadSceneNow(name));
+        step(1);
+    }
+    GameObject* at(const std::string& path) {
+        GameObject* g = engine->activeScene() ? engine->activeScene()->findPath(path) : nullptr;
+        if (!g) g = engine->find(path);
+        EXPECT_NE(g, nullptr) << path;
+        return g;
+    }
+    bool shown(const std::string& path) {
+        GameObject* g = at(path);
+        return g && g->activeInHierarchy();
+    }
+    std::string sceneName() const { return engine->activeScene() ? engine->activeScene()->name() : ""; }
+    AdCard* openCard(const std::string& name) {
+        AdCard* found = nullptr;
+        engine->persistentScene().forEachObject([&](GameObject* g) {
+            if (!found && g->name() == name) found = g->getComponent<AdCard>();
+        }, false);
+        return found;
+    }
+};
+
+// The two managers, as the first front-end scene holds them.
+inline const char* kManagers = R"({"name": "BannerAds", "components": [{"type": "BannerAdsManager"}]},
+  {"name": "VideoAds", "components": [{"type": "VideoAdsManager"}]})";
+
+}  // namespace bb::test

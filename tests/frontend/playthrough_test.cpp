@@ -1,0 +1,85 @@
+// Whole runs of the game binary through the real input path (headless).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/keys.h"
+#include "platform/settings.h"
+#include "support/engine_fixture.h"
+#include "support/game_run.h"
+
+namespace bb::test {
+namespace {
+
+const std::string kScripts = std::string(BB_SOURCE_ASSETS) + "/../tests/frontend/scripts/";
+
+struct GameRun {
+    TempDir dir;
+    std::vector<nlohmann::json> events;
+    int code = -1;
+    GameRun(const std::string& args, const std::string& script, double seconds) {
+        code = runGame("--headless --data-dir " + dir.file("data") + " --seed 1 --seconds " + std::to_string(seconds) +
+                       " --script " + kScripts + script + " --trace " + dir.file("trace.jsonl") + " " + args);
+        events = readTrace(dir.file("trace.jsonl"));
+    }
+    double first(const char* kind, const char* field, const std::string& value) const {
+        for (auto& e : events)
+            if (e["kind"] == kind && e.value(field, std::string()) == value) return e["t"].get<double>();
+        return -1;
+    }
+    std::vector<std::string> scenes() const {
+        std::vector<std::string> out;
+        for (auto& e : events)
+            if (e["kind"] == "scene") out.push_back(e["name"]);
+        return out;
+    }
+    Settings stored() const { return Settings(dir.file("data") + "/settings.db"); }
+};
+
+TEST(FrontendPlaythroughTest, FirstRunGoesFromTheLogoToQuestZeroAndASecondMenuVisitSkipsTheFilm) {
+    GameRun run("", "first_run.txt", 26);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Logo", "MainMenu", "CrazyLevelScene", "Loading", "MainScene",
+                                                      "MainMenu"}));
+    EXPECT_NEAR(run.first("scene", "name", "MainMenu"), 5.0, 0.05);
+    EXPECT_GE(run.first("log", "text", "first"), 0);
+    EXPECT_GE(run.first("ui_click", "object", "LoadingCanvas/Privacy/Accept"), 0);
+    EXPECT_GE(run.first("log", "text", "Level locked"), 0) << "level 1 is not open on a first run";
+    EXPECT_GE(run.first("log", "text", "questId:=0"), 0);
+    EXPECT_GT(run.first("log", "text", "second"), run.first("scene", "name", "MainScene"));
+    Settings s = run.stored();
+    EXPECT_EQ(s.getInt(keys::PrivacyPolicy), 1);
+    EXPECT_EQ(s.getInt(keys::Quest), 0);
+    EXPECT_EQ(s.getInt(keys::Tutorial), 1);
+}
+
+TEST(FrontendPlaythroughTest, FreePlayIsLockedUntilPastQuestEightAndOpensAfterIt) {
+    {
+        GameRun run("--scene MainMenu", "free_play.txt", 17.5);
+        ASSERT_EQ(run.code, 0);
+        EXPECT_GE(run.first("ui_click", "object", "ModesCanvas/Panel/Free/Lock"), 0) << "the lock takes the tap";
+        EXPECT_GE(run.first("log", "text", "Video was skipped."), 0);
+        EXPECT_LT(run.first("log", "text", "Free Mode"), 0);
+    }
+    {
+        GameRun run("--scene MainMenu", "free_play_open.txt", 16.5);
+        ASSERT_EQ(run.code, 0);
+        EXPECT_GE(run.first("ui_click", "object", "ModesCanvas/Panel/Free"), 0);
+        EXPECT_GE(run.first("log", "text", "Free Mode"), 0);
+        EXPECT_GE(run.first("scene", "name", "Loading"), 0);
+        EXPECT_EQ(run.stored().getText(keys::FreeModeLock), "unlocked");
+        EXPECT_EQ(run.stored().getInt(keys::FreeMode), 1);
+    }
+}
+
+TEST(FrontendPlaythroughTest, AndroidBackKeyOnTheLevelMapGoesToTheMenu) {
+    setenv("BB_PLATFORM", "android", 1);
+    GameRun run("--scene CrazyLevelScene", "back_key.txt", 2);
+    unsetenv("BB_PLATFORM");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_GE(run.first("log", "text", "Level locked"), 0);
+    EXPECT_GE(run.first("scene", "name", "MainMenu"), 0);
+}
+
+}  // namespace
+}  // namespace bb::test
