@@ -9,6 +9,8 @@ namespace bb {
 class PlayerInputControllerC : public Behaviour {
 public:
     bool eats = false;        // the eat button is meant for this pupil
+    bool tutorial = true;     // cleared at start
+    int tutorialprogress = 0;
     float stamina = 1.0f;     // current stamina
     float maxStamina = 1.0f;  // stamina ceiling
 
