@@ -30,5 +30,6 @@ inline constexpr const char* LevelMap = "CrazyLevelScene";
 inline constexpr const char* ClassSelection = "Class Selection";
 inline constexpr const char* Loading = "Loading";
 inline constexpr const char* Level = "MainScene";
+inline constexpr const char* CutScene = "CutScene";  // the story scene after quest 12
 
 }  // namespace bb::scenes

@@ -1,5 +1,5 @@
-// The direction arrow above a character. The level points it and hides it; its
-// turning towards the target comes with the markers.
+// The direction arrow above a character: it turns to look at its target every
+// frame. The level controller points it and hides it.
 #pragma once
 #include "platform/behaviour.h"
 #include "platform/reflect.h"
@@ -12,6 +12,8 @@ public:
     Ref<Transform> target;        // what the arrow points at
 
     static void reflect(ClassBuilder<arrow>& c);
+    void start() override;
+    void update() override;
 
     void setTarget(Transform* tgt) { target = tgt; }
 };

@@ -15,6 +15,14 @@
 #include "levelplay/Tutorials.h"
 #include "levelplay/VehicleSuccess.h"
 #include "levelplay/arrow.h"
+#include "levelplay/CollectionQuest.h"
+#include "levelplay/FreeQuests.h"
+#include "levelplay/MinimapMark.h"
+#include "levelplay/Pointer.h"
+#include "levelplay/PointsAndDestinations.h"
+#include "levelplay/QuestTriggerNewC.h"
+#include "levelplay/Target.h"
+#include "levelplay/TutorialScript.h"
 
 namespace bb {
 
@@ -37,6 +45,16 @@ void registerLevelplayClasses() {
     r.add<CanvasScript>("CanvasScript");
     r.add<Tutorials>("Tutorials");
     r.add<arrow>("arrow");
+    r.add<TutorialScript>("TutorialScript");
+    r.add<Pointer>("Pointer");
+    r.add<Target>("Target");
+    r.add<MinimapMark>("MinimapMark");
+    r.add<PointsAndDestinations>("PointsAndDestinations");
+    r.add<CollectionQuest>("CollectionQuest");
+    r.add<FreeQuests>("FreeQuests");
+    r.add<QuestTriggerNewC>("QuestTriggerNewC");
+    r.add<QuestClient>("QuestClient");
+    r.add<QuestLog>("QuestLog");
 }
 
 }  // namespace bb
