@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "platform/assets.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(bb::usageText().c_str(), stdout);
+        bb::AssetFolders f = bb::Assets::locate();
+        std::printf("assets: %s\ngenerated: %s\n", f.assets.c_str(), f.generated.c_str());
         return bb::kExitOk;
     }
     return bb::runGame(options);

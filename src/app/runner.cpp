@@ -43,7 +43,8 @@ std::string usageText() {
            "  --seconds S         stop after S seconds of unscaled time\n"
            "  --script FILE       input script of timed actions (see docs/automation.md)\n"
            "  --trace FILE        write a JSON-lines trace of the run\n"
-           "  --help              this text\n";
+           "  --help              this text, and the asset folders in use\n"
+           "environment: BB_ASSETS=DIR reads the game's assets (scenes, prefabs, data) from DIR\n";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/log.h"
@@ -11,7 +12,32 @@ Assets& Assets::get() {
     return a;
 }
 
-Assets::Assets() : sourceRoot_(BB_SOURCE_ASSETS), buildRoot_(BB_BUILD_ASSETS) {}
+namespace {
+// The folder of the running binary, from the kernel's link to it.
+std::filesystem::path binaryFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+}  // namespace
+
+AssetFolders Assets::locate() {
+    namespace fs = std::filesystem;
+    AssetFolders f;
+    // Beside the binary as an install lays it out (bin/, share/brightbell/); the build
+    // tree holds the same layout as links to the source and generated folders.
+    const fs::path share = binaryFolder() / ".." / "share" / "brightbell";
+    f.assets = (share / "assets").lexically_normal().string();
+    f.generated = (share / "generated").lexically_normal().string();
+    if (const char* other = std::getenv(kAssetsVariable); other && *other) f.assets = other;
+    return f;
+}
+
+Assets::Assets() {
+    AssetFolders f = locate();
+    sourceRoot_ = std::move(f.assets);
+    buildRoot_ = std::move(f.generated);
+}
 
 void Assets::setRoots(std::string s, std::string b) {
     sourceRoot_ = std::move(s);

@@ -2,8 +2,11 @@
 //
 // A module that owns a kind of asset registers a loader for it; fields of type
 // AssetRef<T> then name assets in scene files. Loaded assets are cached by name.
-// Asset files are looked up first under the source assets/ folder, then under the
-// build's generated assets (voices, sounds and the intro clip are made at build time).
+// Asset files are looked up first under the assets folder, then under the generated
+// one (voices, sounds and the intro clip are made at build time). Both are found from
+// where the binary is: <prefix>/share/brightbell/assets and .../generated beside
+// <prefix>/bin, in an install as in the build tree (which links them to the source
+// and build folders). BB_ASSETS names another assets folder.
 #pragma once
 #include <functional>
 #include <memory>
@@ -28,9 +31,17 @@ struct AssetRef {
     explicit operator bool() const { return ptr != nullptr; }
 };
 
+inline constexpr const char* kAssetsVariable = "BB_ASSETS";
+
+struct AssetFolders {
+    std::string assets, generated;
+};
+
 class Assets {
 public:
     static Assets& get();
+    // The folders this binary uses unless told otherwise (setRoots).
+    static AssetFolders locate();
 
     template <class T>
     void registerLoader(std::function<std::shared_ptr<T>(const std::string& name)> loader) {
