@@ -22,6 +22,8 @@ PACKAGES=(
   libimgui-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets: clang with libFuzzer and its sanitizer run-times
+  clang-14 libclang-rt-14-dev
   # a real display for windowed runs on a headless machine
   xvfb xauth
 )

@@ -1,4 +1,4 @@
-// The command line, the input script of headless runs, and the frame loop.
+// The command line, the input script of headless runs (command_line.cpp), and the frame loop.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +44,9 @@ struct ScriptAction {
 std::string parseInputScript(const std::string& text, const std::string& label, std::vector<ScriptAction>& out);
 
 std::string defaultDataDir();
+// The whole of a script file into `text`, or an error text: a folder, or a file longer
+// than kMaxScriptBytes (an endless one like /dev/zero included), is refused.
+std::string readScript(const std::string& path, std::string& text);
 
 // Runs the game with these options; returns the exit code.
 int runGame(const RunOptions& options);

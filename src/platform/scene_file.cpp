@@ -341,9 +341,10 @@ std::string readFile(const std::string& path, std::string& out) {
     if (std::filesystem::is_directory(path, ec)) return "is a folder, not a file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot be read";
-    out.resize(kMaxSceneFileBytes + 1);
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<size_t>(in.gcount()));
+    out.clear();
+    char chunk[1 << 16];
+    while (out.size() <= kMaxSceneFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        out.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) return "cannot be read";
     return {};
 }
