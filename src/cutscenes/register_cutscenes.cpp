@@ -5,6 +5,7 @@
 #include "cutscenes/LogoPresetation.h"
 #include "cutscenes/MainMenuDesign.h"
 #include "cutscenes/PlayVideo.h"
+#include "cutscenes/StoryScene.h"
 #include "cutscenes/VideoLogoC.h"
 
 namespace bb {
@@ -19,6 +20,11 @@ void registerCutscenesClasses() {
     r.add<PlayVideo>("PlayVideo");
     r.add<LogoPresetation>("LogoPresetation");
     r.add<MainMenuDesign>("MainMenuDesign");
+    r.add<StoryScene>("StoryScene");
+    r.add<Storyboard>("Storyboard");
+    r.add<AnimatedDialog>("AnimatedDialog");
+    r.add<TextDialogue>("TextDialogue");
+    r.add<ActionScene>("ActionScene");
 }
 
 }  // namespace bb

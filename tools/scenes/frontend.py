@@ -471,6 +471,51 @@ def showroom():
           objects)
 
 
+# ---- CutScene (the story) --------------------------------------------------------------------
+
+def story():
+    shots, shot_objects = [], []
+    layout = [  # actors (look, x), camera spot, look point
+        ([(0, 0)], (0, 3, -7), (0, 1, 0)),
+        ([(1, 0), (2, -1.5), (3, 1.5)], (0, 2, -6), None),
+        ([(0, 0)], (2, 1.6, -3), (0, 1, 0)),
+        ([(1, -1), (2, 1), (3, 0)], (0, 2, -6), None),
+        ([(0, -2)], (0, 1.8, -5), (0, 1, 0)),
+        ([(0, 0), (1, -1.2), (2, 1.2)], (0, 2.5, -6), (0, 1, 0)),
+    ]
+    for i, (actors, cam, look) in enumerate(layout):
+        base = (i * 20, 0, 0)
+        kids = [pupil("Actor%d" % k, look_, (x, 0, 0), rot=(0, 180, 0)) for k, (look_, x) in enumerate(actors)]
+        shot = obj("Shot%d" % i, position=list(base), children=[
+            obj("Actors", children=kids, active=False),
+            obj("Cam", position=list(cam)),
+            shape("Floor", "box", (14, 0.2, 14), (0, -0.1, 0), [GRASS, "#C98D52", "#E0E0E0", "#B0B8C0", "#E9D8A6",
+                                                               GRASS][i], static=True)] +
+            ([obj("Look", position=list(look))] if look else []))
+        shot_objects.append(shot)
+        shots.append({"scene": "Shot %d" % i, "Actors": "Shots/Shot%d/Actors" % i,
+                      "camPosition": "Shots/Shot%d/Cam" % i,
+                      "lookPoint": ("Shots/Shot%d/Look" % i) if look else None, "time": 5.0})
+    objects = [
+        obj("Story", [{"type": "StoryScene", "fields": {
+            "Camera": "Main Camera", "panel": "Canvas/Panel", "multiCam": "MultiCam", "SceneNum": shots}}]),
+        sky_camera(pos=(0, 3, -7), rot=(10, 0, 0)),
+        obj("MultiCam", active=False, position=[60, 0, 0], children=[
+            obj("CamA"), obj("CamB"),
+            obj("Orbit", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 3}}], position=[0, 2, -5])]),
+        sun(),
+        obj("Shots", children=shot_objects),
+        canvas("Canvas", [
+            image("Panel", (1100, 170), (0, 30), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, children=[
+                text("Text", "", (1040, 150), (0, 0), font=32, align=3)]),
+            button("Skip", "Skip", (200, 90), (-24, -24), BLUE, "icon/arrow_right", anchor=(1, 1), pivot=(1, 1),
+                   on_click=[bind("Story", "StoryScene", "skipStory")]),
+        ]),
+    ]
+    write(os.path.join(SCENES, "CutScene.json"),
+          "The story: six shots with typed sentences, then the loading screen (reached by --scene CutScene).", objects)
+
+
 if __name__ == "__main__":
     parent_gate()
     ad_cards()
@@ -480,3 +525,4 @@ if __name__ == "__main__":
     loading()
     class_selection()
     showroom()
+    story()
