@@ -1,3 +1,4 @@
+#include "player/CameraScript.h"
 #include "player/PlayerInputControllerC.h"
 #include "player/VehicleCamera.h"
 #include "player/dogsactive.h"
@@ -8,6 +9,7 @@ void registerPlayerClasses() {
     auto& r = ClassRegistry::get();
     r.add<dogsactive>("dogsactive");
     r.add<VehicleCamera>("VehicleCamera");
+    r.add<CameraScript>("CameraScript");
     r.add<PlayerInputControllerC>("PlayerInputControllerC");
 }
 
