@@ -7,11 +7,17 @@
 //
 // The table is data: its ids become file names only after they pass a strict
 // pattern, and its texts reach espeak-ng on standard input, never on a command line.
+//
+// A line spoken inside a timed dialogue gives its "slot", the seconds until the next
+// line starts; a clip longer than its slot fails the build, so two lines never talk
+// over each other. "speed" (words a minute) speaks one line faster than its voice.
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +53,8 @@ const Voice kVoices[] = {
 
 struct Line {
     std::string id, voice, text, spoken;
+    std::string speed;  // words a minute: the voice's, or the line's own
+    double slot = 0;    // seconds the clip may last; 0: no limit
     const Voice* v = nullptr;
     std::string key;  // what the clip is made from; unchanged key, unchanged clip
 };
@@ -75,10 +83,16 @@ std::string readTable(const std::string& path, std::vector<Line>& out) {
         std::string at = path + ": /" + std::to_string(i);
         if (!e.is_object()) return at + ": a line must be an object";
         for (auto& [k, v] : e.items())
-            if (k != "id" && k != "voice" && k != "text" && k != "say") return at + ": unknown field \"" + k + "\"";
+            if (k != "id" && k != "voice" && k != "text" && k != "say" && k != "slot" && k != "speed")
+                return at + ": unknown field \"" + k + "\"";
         for (const char* k : {"id", "voice", "text"})
             if (!e.contains(k) || !e[k].is_string()) return at + "/" + k + ": missing or not a string";
         if (e.contains("say") && !e["say"].is_string()) return at + "/say: not a string";
+        if (e.contains("slot") && (!e["slot"].is_number() || e["slot"].get<double>() <= 0 || e["slot"].get<double>() > 60))
+            return at + "/slot: not a number of seconds above 0 and up to 60";
+        if (e.contains("speed") &&
+            (!e["speed"].is_number_integer() || e["speed"].get<int>() < 80 || e["speed"].get<int>() > 400))
+            return at + "/speed: not a whole number of words a minute from 80 to 400";
         Line l;
         l.id = e["id"].get<std::string>();
         l.voice = e["voice"].get<std::string>();
@@ -89,7 +103,9 @@ std::string readTable(const std::string& path, std::vector<Line>& out) {
         l.v = findVoice(l.voice);
         if (!l.v) return at + "/voice: \"" + l.voice + "\" is not teacher, pupil or coach";
         if (l.spoken.find_first_not_of(" \t\r\n") == std::string::npos) return at + ": nothing to say";
-        l.key = std::string(l.v->espeakVoice) + "|" + l.v->speed + "|" + l.v->pitch + "|" + l.v->gap + "|" + l.spoken;
+        l.speed = e.contains("speed") ? std::to_string(e["speed"].get<int>()) : l.v->speed;
+        l.slot = e.contains("slot") ? e["slot"].get<double>() : 0;
+        l.key = std::string(l.v->espeakVoice) + "|" + l.speed + "|" + l.v->pitch + "|" + l.v->gap + "|" + l.spoken;
         out.push_back(std::move(l));
     }
     return {};
@@ -109,7 +125,7 @@ pid_t speak(const std::string& espeak, const Line& l, const std::string& wav) {
         dup2(fd[0], 0);
         close(fd[0]);
         close(fd[1]);
-        const char* argv[] = {espeak.c_str(), "-v", l.v->espeakVoice, "-s", l.v->speed, "-p", l.v->pitch,
+        const char* argv[] = {espeak.c_str(), "-v", l.v->espeakVoice, "-s", l.speed.c_str(), "-p", l.v->pitch,
                               "-g", l.v->gap, "-w", wav.c_str(), "--stdin", nullptr};
         execv(espeak.c_str(), const_cast<char* const*>(argv));
         _exit(127);
@@ -127,6 +143,36 @@ pid_t speak(const std::string& espeak, const Line& l, const std::string& wav) {
     }
     close(fd[1]);
     return pid;
+}
+
+// Seconds of sound in a PCM WAV file, or a negative value when it is not one.
+double wavSeconds(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
+    auto u32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    uint32_t byteRate = 0;
+    unsigned char head[8];
+    while (in.read(reinterpret_cast<char*>(head), 8)) {
+        uint32_t size = u32(head + 4);
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char fmt[16];
+            if (!in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
+            byteRate = u32(fmt + 8);
+            in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (byteRate == 0) return -1;
+            // A writer that could not seek back leaves the size open: the rest of the file.
+            std::streamoff here = in.tellg();
+            in.seekg(0, std::ios::end);
+            std::streamoff left = in.tellg() - here;
+            uint64_t bytes = std::min<uint64_t>(size, uint64_t(left));
+            return double(bytes) / byteRate;
+        } else {
+            in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -209,6 +255,23 @@ int main(int argc, char** argv) {
         }
     }
     std::ofstream(recordPath) << record.dump(1) << "\n";
+
+    // Every clip with a slot, fresh or old, so a failed build fails again until mended.
+    size_t tooLong = 0;
+    for (const Line& l : lines) {
+        if (l.slot <= 0 || !record.contains(l.id)) continue;
+        double s = wavSeconds(out / (l.id + ".wav"));
+        if (s < 0) {
+            std::fprintf(stderr, "bb_make_voices: %s: the clip is not a WAV file its length can be read from\n", l.id.c_str());
+            ++tooLong;
+        } else if (s > l.slot) {
+            std::fprintf(stderr,
+                         "bb_make_voices: %s: the clip lasts %.2f s, longer than its slot of %.2f s before the next line; "
+                         "give it a higher \"speed\" or a shorter \"say\"\n",
+                         l.id.c_str(), s, l.slot);
+            ++tooLong;
+        }
+    }
     std::printf("bb_make_voices: %zu lines, %zu spoken now\n", lines.size(), todo.size());
-    return failed ? 1 : 0;
+    return failed || tooLong ? 1 : 0;
 }
