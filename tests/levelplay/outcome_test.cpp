@@ -122,7 +122,7 @@ TEST_F(OutcomeTest, RatePanelFollowsQuestsTwoAndTenWithoutABanner) {
     for (int quest : {2, 10, 3}) {
         SCOPED_TRACE("quest " + std::to_string(quest));
         startLevel(quest);
-        seconds(4.1);  // past the opening shot and its task box
+        seconds(6.1);  // past the opening shot and its task box (the room's comes 2 s later)
         const int bannersBefore = ads->banners;
         pressKey("l");
         seconds(4.1);
