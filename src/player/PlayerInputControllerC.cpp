@@ -128,8 +128,8 @@ void PlayerInputControllerC::update() {
         if (m) m->moveDirection = Vec3(0);
         return;
     }
-    if (time().timeScale() == 0) return;
-    const bool held = input().getButton("Jump");
+    if (engine().time().timeScale() == 0) return;
+    const bool held = engine().input().getButton("Jump");
     AttackControl* ctl = controls();
     if (held && ctl && ctl->Fireball && !alwJump) {
         logLine("ok");

@@ -201,7 +201,7 @@ void PlayerInputControllerC::Wronganswer() {
 
 void PlayerInputControllerC::Sleep() {
     showHomePopUp = false;
-    if (settings().getInt(keys::Quest) == kLongSleepQuest)
+    if (engine().settings().getInt(keys::Quest) == kLongSleepQuest)
         startSequence(longSleep());
     else
         startSequence(shortSleep());

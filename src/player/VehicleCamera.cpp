@@ -50,10 +50,10 @@ void VehicleCamera::CamSwitch() {
 }
 
 void VehicleCamera::lateUpdate() {
-    if (input().getKeyDown("c")) CamSwitch();
+    if (engine().input().getKeyDown("c")) CamSwitch();
 
     Transform& cam = transform();
-    const float dt = time().deltaTime();
+    const float dt = engine().time().deltaTime();
     if (Switch != 0) {
         // A view number beyond the hero's views (or a hero without any) follows.
         if (Transform* v = view(Switch)) {
