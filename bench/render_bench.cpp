@@ -175,6 +175,7 @@ void levelFrames(benchmark::State& state, bool adaptive) {
     RendererOptions o;
     o.headless = !adaptive;
     o.vsync = false;
+    o.maxFrameRate = 0;  // what a frame costs, not what the display allows
     if (const char* v = std::getenv("BB_SHADOW_SIZE")) o.shadowMapSize = std::atoi(v);
     double rssBefore = residentMb("VmRSS");
     auto* r = engine.addModule(std::make_unique<Renderer>(engine, o));

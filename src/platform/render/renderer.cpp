@@ -319,6 +319,7 @@ struct Renderer::Impl {
     double worldDrawnAt = 0;       // unscaled game time
     bool lastWasDraw = false;
     double sleptSinceDraw = 0;     // held back on purpose since the last drawn frame
+    double nextCountTrace = 0;
     uint64_t worldDigest();
     uint64_t overlayDigest() const;
     enum class FrameKind { Draw, OverKeptWorld, Hold };
@@ -1565,7 +1566,16 @@ void Renderer::render(Engine&) {
         swapSeconds = std::chrono::duration<double>(Clock::now() - t).count();
     }
     m.lastWasDraw = kind == Impl::FrameKind::Draw;
-    if (!m.opt.headless) m.pace(swapSeconds);
+    if (m.opt.headless) return;
+    m.pace(swapSeconds);
+    // What a timed run needs to tell frames drawn from frames looped.
+    if (Trace::enabled() && m.engine.time().unscaledTime() >= m.nextCountTrace) {
+        m.nextCountTrace = m.engine.time().unscaledTime() + 1.0;
+        Trace::event("frames", {{"fresh", m.counts.drawn + m.counts.overKeptWorld},
+                                {"drawn", m.counts.drawn},
+                                {"held", m.counts.held},
+                                {"cap", m.frameCap}});
+    }
 }
 
 void Renderer::sceneLoaded(Engine&, Scene&) { impl_->batchesDirty = true; }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# What the game costs a child's machine, measured as a new user would: a 1280 × 720
+# window under Xvfb (Mesa's software GL), the game launched afresh each run.
+#
+#   still:  CPU (% of one core) and resident memory of the game's process between
+#           10 s and 20 s after launch, on the first still screen of SCENE;
+#   play:   after a click on PLAY_CLICK at 12 s the pupil walks (W held); frames drawn
+#           a second and CPU milliseconds per drawn frame between 15 s and 25 s;
+#   start:  seconds from launch to the end of a one-frame run (--frames 1: start-up,
+#           the first drawn frame, and the tear-down).
+# Each on the whole machine and on two cores (taskset -c 0,1, LP_NUM_THREADS=2);
+# medians of RUNS launches.
+#
+#   bench/still_screen.sh [SCENE] [RUNS] [GAME]     (defaults: MainScene 5 build/bin/brightbell)
+#   PLAY_CLICK=Panels/InfoBox/OK  the object clicked before walking (empty: none)
+#   BB_MAX_FPS=N                  passed on to the game (another frame cap)
+#
+# Uses the release build (cmake --preset release && cmake --build --preset release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scene=${1:-MainScene}
+runs=${2:-5}
+game=${3:-build/bin/brightbell}
+click=${PLAY_CLICK-Panels/InfoBox/OK}
+[ -x "$game" ] || { echo "still_screen: $game is not built (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "still_screen: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
+work=$(mktemp -d)
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+tick=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+rss_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo 0; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+# Sleeps until `at` seconds after the launch time `t0` (date +%s.%N).
+sleep_until() { local left; left=$(awk -v a="$2" -v t0="$1" -v now="$(date +%s.%N)" 'BEGIN {d = t0 + a - now; print (d > 0 ? d : 0)}'); sleep "$left"; }
+
+for cores in all 0,1; do
+    if [ "$cores" = all ]; then prefix=(); label="whole machine ($(nproc) cores)"; else prefix=(taskset -c "$cores" env LP_NUM_THREADS=2); label="taskset -c $cores"; fi
+    still_cpu=() still_rss=() play_fps=() play_ms=() start_s=()
+    for i in $(seq 1 "$runs"); do
+        rm -rf "$work/data"
+        # still
+        t0=$(date +%s.%N)
+        "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" >/dev/null 2>&1 &
+        pid=$!
+        sleep_until "$t0" 10; c0=$(cpu_ticks $pid)
+        sleep_until "$t0" 20; c1=$(cpu_ticks $pid); rss=$(rss_mb $pid)
+        kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+        still_cpu+=("$(awk -v d=$((c1 - c0)) -v k="$tick" 'BEGIN {printf "%.1f", d / k / 10 * 100}')")
+        still_rss+=("$rss")
+        # play
+        rm -rf "$work/data"
+        { [ -n "$click" ] && echo "12 click $click"; echo "12.5 hold-key w 14"; echo "15 set-text BenchMark a"; echo "25 set-text BenchMark b"; } >"$work/play.txt"
+        t0=$(date +%s.%N)
+        "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" --script "$work/play.txt" --seconds 26 --trace "$work/play.jsonl" >/dev/null 2>&1 &
+        pid=$!
+        sleep_until "$t0" 15; c0=$(cpu_ticks $pid)
+        sleep_until "$t0" 25; c1=$(cpu_ticks $pid)
+        wait $pid 2>/dev/null || true
+        # Frames drawn between the two marks: the renderer's own count where it traces
+        # one ("frames" events), else every frame looped (builds that drew them all).
+        read -r f0 f1 t_0 t_1 < <(awk -F'"frame":' '/"BenchMark"/ {split($2, a, ","); n[++k] = a[1]; match($0, /"t":[0-9.]+/); t[k] = substr($0, RSTART + 4, RLENGTH - 4)} END {print n[1], n[2], t[1], t[2]}' "$work/play.jsonl")
+        drawn=$(awk -v t0="$t_0" -v t1="$t_1" '/"kind":"frames"/ {match($0, /"t":[0-9.]+/); t = substr($0, RSTART + 4, RLENGTH - 4) + 0; match($0, /"fresh":[0-9]+/); d = substr($0, RSTART + 8, RLENGTH - 8) + 0; if (t <= t0 + 0.05) a = d; if (t <= t1 + 0.05) b = d} END {if (b > 0) print b - a; else print -1}' "$work/play.jsonl")
+        [ "$drawn" -ge 0 ] 2>/dev/null || drawn=$((f1 - f0))
+        span=$(awk -v a="$t_0" -v b="$t_1" 'BEGIN {print b - a}')
+        play_fps+=("$(awk -v n="$drawn" -v s="$span" 'BEGIN {printf "%.1f", n / s}')")
+        play_ms+=("$(awk -v d=$((c1 - c0)) -v k="$tick" -v n="$drawn" 'BEGIN {printf "%.2f", (n > 0 ? d / k * 1000 / n : 0)}')")
+        # start
+        s0=$(date +%s.%N)
+        "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" --frames 1 >/dev/null 2>&1 || true
+        start_s+=("$(awk -v a="$s0" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')")
+        echo "$label run $i: still ${still_cpu[-1]} % of a core, ${still_rss[-1]} MB; playing ${play_fps[-1]} drawn frames/s, ${play_ms[-1]} ms CPU per drawn frame; start ${start_s[-1]} s"
+    done
+    echo "$scene, $label, median of $runs: still $(median "${still_cpu[@]}") % of a core, $(median "${still_rss[@]}") MB resident; playing $(median "${play_fps[@]}") drawn frames/s, $(median "${play_ms[@]}") ms CPU per drawn frame; launch to first frame (and exit) $(median "${start_s[@]}") s"
+done
