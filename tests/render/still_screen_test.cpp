@@ -144,7 +144,7 @@ TEST_F(StillScreen, BehindADimmingPanelTheWorldIsKeptWhileThePanelAnimates) {
     panel->setActive(true);
     uint64_t over = counts().overKeptWorld;
     uint64_t drawn = drawnOver(120);  // two seconds
-    EXPECT_LE(drawn, 3u) << "the world behind is drawn at most once a second";
+    EXPECT_EQ(drawn, 1u) << "the frame the panel opens keeps the view; the world behind then stays as it was";
     EXPECT_GE(counts().overKeptWorld - over, 10u) << "the pop-in animates over the kept view at full rate";
     // The picture under the dimming is the kept view, and the panel is on it.
     Picture p = draw();

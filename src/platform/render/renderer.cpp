@@ -1418,9 +1418,6 @@ uint64_t Renderer::Impl::overlayDigest() const {
     return d.h;
 }
 
-// While a panel dims the view, the world behind is drawn again at most this often.
-constexpr double kDimmedWorldPeriod = 1.0;
-
 Renderer::Impl::FrameKind Renderer::Impl::decide() {
     if (!holdStill) return FrameKind::Draw;
     uint64_t world = worldDigest(), over = overlayDigest();
@@ -1429,7 +1426,8 @@ Renderer::Impl::FrameKind Renderer::Impl::decide() {
     bool overlaysMoved = fresh || over != overlaySeen;
     if (!worldMoved && !overlaysMoved) return FrameKind::Hold;
     double now = engine.time().unscaledTime();
-    if (dimmed && worldKept && !fresh && (!worldMoved || now - worldDrawnAt < kDimmedWorldPeriod)) {
+    bool worldWaits = opt.dimmedWorldSeconds <= 0 || now - worldDrawnAt < opt.dimmedWorldSeconds;
+    if (dimmed && worldKept && !fresh && (!worldMoved || worldWaits)) {
         if (!overlaysMoved) return FrameKind::Hold;  // the world's change waits its turn
         overlaySeen = over;
         return FrameKind::OverKeptWorld;

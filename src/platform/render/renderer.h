@@ -46,6 +46,9 @@ struct RendererOptions {
     double maxFrameRate = -1;
     // Windowed runs: a frame that would draw what the last one drew is not drawn.
     bool holdStillFrames = true;
+    // Behind a panel that dims the view the 3D world is kept as last drawn until the
+    // panel closes (0), or drawn again at most once in this many seconds.
+    double dimmedWorldSeconds = 0;
 };
 
 // What the render hook did with each frame since the start.
@@ -108,8 +111,8 @@ public:
     void setDrawEveryFrame(bool on);
     // Hold still frames (on in windowed runs by default; off headless): a frame whose
     // digest of what it would draw equals the last drawn one's is not drawn, and
-    // behind a dimming panel (dimWorld) the 3D view is kept and drawn again at most
-    // once a second while the overlays change at full rate.
+    // behind a dimming panel (dimWorld) the 3D view is kept (see dimmedWorldSeconds)
+    // while the overlays change at full rate.
     void setHoldStillFrames(bool on);
     bool holdsStillFrames() const;
     const FrameCounts& frameCounts() const;
