@@ -22,7 +22,7 @@ namespace {
 class Spin : public Behaviour {
 public:
     static void reflect(ClassBuilder<Spin>&) {}
-    void update() override { transform().rotate({0, 90 * time().deltaTime(), 0}); }
+    void update() override { transform().rotate({0, 90 * engine().time().deltaTime(), 0}); }
 };
 
 class StillScreen : public RenderTest {
@@ -168,15 +168,15 @@ public:
     static void reflect(ClassBuilder<Timeline>&) {}
     void start() override { startSequence(Steps()); }
     void fixedUpdate() override {
-        if (trace.size() < 400) trace.push_back("fixed " + std::to_string(time().time()));
+        if (trace.size() < 400) trace.push_back("fixed " + std::to_string(engine().time().time()));
     }
     Sequence Steps() {
         for (int i = 0; i < 5; ++i) {
             co_await wait(0.37f);
-            trace.push_back("wait " + std::to_string(time().time()) + " frame " + std::to_string(time().frameCount()));
+            trace.push_back("wait " + std::to_string(engine().time().time()) + " frame " + std::to_string(engine().time().frameCount()));
         }
         co_await waitRealtime(0.5f);
-        trace.push_back("real " + std::to_string(time().unscaledTime()));
+        trace.push_back("real " + std::to_string(engine().time().unscaledTime()));
     }
 };
 
