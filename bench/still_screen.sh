@@ -9,9 +9,10 @@
 #   start:  seconds from launch to the end of a one-frame run (--frames 1: start-up,
 #           the first drawn frame, and the tear-down).
 # Each on the whole machine and on two cores (taskset -c 0,1, LP_NUM_THREADS=2);
-# medians of RUNS launches.
+# medians of RUNS launches. Several builds given as GAME:GAME2:... are measured side
+# by side, taking turns launch by launch, so a busy machine weighs on them alike.
 #
-#   bench/still_screen.sh [SCENE] [RUNS] [GAME]     (defaults: MainScene 5 build/bin/brightbell)
+#   bench/still_screen.sh [SCENE] [RUNS] [GAME[:GAME2...]]   (defaults: MainScene 5 build/bin/brightbell)
 #   PLAY_CLICK=Panels/InfoBox/OK  the object clicked before walking (empty: none)
 #   BB_MAX_FPS=N                  passed on to the game (another frame cap)
 #
@@ -20,9 +21,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scene=${1:-MainScene}
 runs=${2:-5}
-game=${3:-build/bin/brightbell}
+IFS=: read -r -a games <<<"${3:-build/bin/brightbell}"
 click=${PLAY_CLICK-Panels/InfoBox/OK}
-[ -x "$game" ] || { echo "still_screen: $game is not built (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+for game in "${games[@]}"; do
+    [ -x "$game" ] || { echo "still_screen: $game is not built (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+done
 command -v Xvfb >/dev/null || { echo "still_screen: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 work=$(mktemp -d)
 display=:$((100 + RANDOM % 800))
@@ -41,8 +44,10 @@ sleep_until() { local left; left=$(awk -v a="$2" -v t0="$1" -v now="$(date +%s.%
 
 for cores in all 0,1; do
     if [ "$cores" = all ]; then prefix=(); label="whole machine ($(nproc) cores)"; else prefix=(taskset -c "$cores" env LP_NUM_THREADS=2); label="taskset -c $cores"; fi
-    still_cpu=() still_rss=() play_fps=() play_ms=() start_s=()
+    declare -A still_cpu=() still_rss=() play_fps=() play_ms=() start_s=()
     for i in $(seq 1 "$runs"); do
+      for g in "${!games[@]}"; do
+        game=${games[$g]}
         rm -rf "$work/data"
         # still
         t0=$(date +%s.%N)
@@ -51,8 +56,7 @@ for cores in all 0,1; do
         sleep_until "$t0" 10; c0=$(cpu_ticks $pid)
         sleep_until "$t0" 20; c1=$(cpu_ticks $pid); rss=$(rss_mb $pid)
         kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
-        still_cpu+=("$(awk -v d=$((c1 - c0)) -v k="$tick" 'BEGIN {printf "%.1f", d / k / 10 * 100}')")
-        still_rss+=("$rss")
+        cpu=$(awk -v d=$((c1 - c0)) -v k="$tick" 'BEGIN {printf "%.1f", d / k / 10 * 100}')
         # play
         rm -rf "$work/data"
         { [ -n "$click" ] && echo "12 click $click"; echo "12.5 hold-key w 14"; echo "15 set-text BenchMark a"; echo "25 set-text BenchMark b"; } >"$work/play.txt"
@@ -68,13 +72,19 @@ for cores in all 0,1; do
         drawn=$(awk -v t0="$t_0" -v t1="$t_1" '/"kind":"frames"/ {match($0, /"t":[0-9.]+/); t = substr($0, RSTART + 4, RLENGTH - 4) + 0; match($0, /"fresh":[0-9]+/); d = substr($0, RSTART + 8, RLENGTH - 8) + 0; if (t <= t0 + 0.05) a = d; if (t <= t1 + 0.05) b = d} END {if (b > 0) print b - a; else print -1}' "$work/play.jsonl")
         [ "$drawn" -ge 0 ] 2>/dev/null || drawn=$((f1 - f0))
         span=$(awk -v a="$t_0" -v b="$t_1" 'BEGIN {print b - a}')
-        play_fps+=("$(awk -v n="$drawn" -v s="$span" 'BEGIN {printf "%.1f", n / s}')")
-        play_ms+=("$(awk -v d=$((c1 - c0)) -v k="$tick" -v n="$drawn" 'BEGIN {printf "%.2f", (n > 0 ? d / k * 1000 / n : 0)}')")
+        fps=$(awk -v n="$drawn" -v s="$span" 'BEGIN {printf "%.1f", n / s}')
+        ms=$(awk -v d=$((c1 - c0)) -v k="$tick" -v n="$drawn" 'BEGIN {printf "%.2f", (n > 0 ? d / k * 1000 / n : 0)}')
         # start
         s0=$(date +%s.%N)
         "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" --frames 1 >/dev/null 2>&1 || true
-        start_s+=("$(awk -v a="$s0" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')")
-        echo "$label run $i: still ${still_cpu[-1]} % of a core, ${still_rss[-1]} MB; playing ${play_fps[-1]} drawn frames/s, ${play_ms[-1]} ms CPU per drawn frame; start ${start_s[-1]} s"
+        st=$(awk -v a="$s0" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+        still_cpu[$g]+=" $cpu"; still_rss[$g]+=" $rss"; play_fps[$g]+=" $fps"; play_ms[$g]+=" $ms"; start_s[$g]+=" $st"
+        echo "$game, $label, run $i: still $cpu % of a core, $rss MB; playing $fps drawn frames/s, $ms ms CPU per drawn frame; start $st s"
+      done
     done
-    echo "$scene, $label, median of $runs: still $(median "${still_cpu[@]}") % of a core, $(median "${still_rss[@]}") MB resident; playing $(median "${play_fps[@]}") drawn frames/s, $(median "${play_ms[@]}") ms CPU per drawn frame; launch to first frame (and exit) $(median "${start_s[@]}") s"
+    for g in "${!games[@]}"; do
+        # shellcheck disable=SC2086
+        echo "${games[$g]}: $scene, $label, median of $runs: still $(median ${still_cpu[$g]}) % of a core, $(median ${still_rss[$g]}) MB resident; playing $(median ${play_fps[$g]}) drawn frames/s, $(median ${play_ms[$g]}) ms CPU per drawn frame; launch to first frame (and exit) $(median ${start_s[$g]}) s"
+    done
+    unset still_cpu still_rss play_fps play_ms start_s
 done

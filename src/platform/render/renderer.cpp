@@ -1525,6 +1525,8 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : impl_(std::make_un
     if (!impl_->ok) impl_->close();
     impl_->drawEveryFrame = !impl_->opt.headless;
     impl_->holdStill = !impl_->opt.headless && impl_->opt.holdStillFrames;
+    // For experiments: BB_HOLD_STILL=0 draws every frame of a windowed run again.
+    if (const char* v = std::getenv("BB_HOLD_STILL"); v && std::string(v) == "0") impl_->holdStill = false;
 }
 
 Renderer::~Renderer() {
