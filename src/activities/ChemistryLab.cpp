@@ -66,7 +66,7 @@ void ChemistryLab::NewFormula() {
         logf("ChemistryLab: no formula to offer from {} to {} ({} in the bank)", MinRange, MaxRange, Formula.size());
         return;
     }
-    value = random().range(r.min, r.max);
+    value = engine().random().range(r.min, r.max);
     const Formulas& f = Formula[static_cast<size_t>(value)];
     setShown(Panel, true);
     const std::string texts[4] = {std::to_string(QuestionNumber), f.Ques, std::to_string(CorrectQuestion),

@@ -92,7 +92,7 @@ void Exercise::PlayExercise() {
              choice.size());
         return;
     }
-    value = random().range(r.min, r.max);
+    value = engine().random().range(r.min, r.max);
     const Questions& q = choice[static_cast<size_t>(value)];
     const std::string* moves[3] = {&q.First, &q.Second, &q.Third};
     for (size_t k = 0; k < 3 && k < ShowValue.size(); ++k)
@@ -111,7 +111,7 @@ void Exercise::PlayExercise() {
 
 void Exercise::update() {
     if (!TimeStart || ended_ || !TimeFiller) return;
-    TimeFiller->fillAmount -= 0.2f * time().deltaTime();
+    TimeFiller->fillAmount -= 0.2f * engine().time().deltaTime();
     if (TimeFiller->fillAmount <= 0) loseTurn();
 }
 

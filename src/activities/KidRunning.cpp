@@ -24,7 +24,7 @@ void KidRunning::update() {
         setFlag(Anim, "FastRun", running);
         fastRun_ = running;
     }
-    if (running) stepToward(transform(), Target, Speed, time().deltaTime(), LookAtObject);
+    if (running) stepToward(transform(), Target, Speed, engine().time().deltaTime(), LookAtObject);
 }
 
 void KidRunning::onTriggerEnter(Collider& other) {

@@ -1,5 +1,7 @@
 #include "activities/MultipleChoice.h"
 
+#include <algorithm>
+
 #include "activities/activity_helpers.h"
 #include "core/script_effects.h"
 #include "core/script_helpers.h"
@@ -84,7 +86,7 @@ int MultipleChoice::GetRandom(int MinRange, int MaxRange) {
     for (int i = r.min; i < r.max; ++i)
         if (i != 0 && std::find(numbers.begin(), numbers.end(), i) == numbers.end()) unused.push_back(i);
     if (unused.empty()) return -1;
-    int picked = unused[static_cast<size_t>(random().range(0, static_cast<int>(unused.size())))];
+    int picked = unused[static_cast<size_t>(engine().random().range(0, static_cast<int>(unused.size())))];
     numbers.push_back(picked);
     value = picked;
     return picked;

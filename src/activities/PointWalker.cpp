@@ -17,7 +17,7 @@ void PointWalker::reflect(ClassBuilder<PointWalker>& c) {
 }
 
 void PointWalker::update() {
-    if (moving && Target) stepToward(transform(), Target, Speed, time().deltaTime(), LookAtObject);
+    if (moving && Target) stepToward(transform(), Target, Speed, engine().time().deltaTime(), LookAtObject);
 }
 
 void PointWalker::onTriggerEnter(Collider& other) {

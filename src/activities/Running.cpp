@@ -104,7 +104,7 @@ void Running::Move() {
 
 void Running::update() {
     if (!AllowRun) return;
-    float dt = time().deltaTime();
+    float dt = engine().time().deltaTime();
     value -= dt;
     if (value > 0) {
         setFlag(Anim, "run", true);

@@ -69,7 +69,7 @@ void ThrowBall::update() {
         float v = Scroll->value;
         if (v >= 1) dir = true;
         else if (v <= 0) dir = false;
-        float step = 0.1f * static_cast<float>(Speed) * time().deltaTime();
+        float step = 0.1f * static_cast<float>(Speed) * engine().time().deltaTime();
         Scroll->value = dir ? v - step : v + step;
     }
     if (allow) shoot();
