@@ -1,5 +1,7 @@
 #include "levelplay/CanvasScript.h"
 
+#include <algorithm>
+
 #include "core/keys.h"
 #include "core/script_helpers.h"
 #include "levelplay/QuestManager.h"
@@ -41,7 +43,9 @@ void CanvasScript::start() {
 
 void CanvasScript::update() {
     if (startFlow) {
-        player = lastActive(playerList);
+        // Only the first three entries are characters; a longer list's tail is not.
+        const size_t n = std::min<size_t>(playerList.size(), 3);
+        player = lastActive(std::vector<Ref<GameObject>>(playerList.begin(), playerList.begin() + static_cast<long>(n)));
         startFlow = false;
     }
     if (startWhenAsked()) setShown(infoButton, false);

@@ -75,7 +75,18 @@ void QuestTriggerNewC::onGUI() {
     const UiModule* ui = uiModule(engine());
     const Vec2 size = ui ? ui->windowSize() : Vec2{1280, 720};
     const float w = size.x, h = size.y;
-    if (enter) GUI::drawTexture({w / 2 - 130, h - 120, 260, 80}, button);
+    if (enter) {
+        const Rect prompt{w / 2 - 130, h - 120, 260, 80};
+        if (button) {
+            GUI::drawTexture(prompt, button);
+        } else {
+            // Without the designer's picture the prompt is a primary button naming its key.
+            GUIStyle key;
+            key.fontSize = 36;
+            key.backgroundColor = Color::hex(0xFFB703);
+            GUI::box(prompt, "E", key);
+        }
+    }
     if (!showWindow) return;
     // Without the designer's textures the window still reads as a panel.
     if (textWindow) GUI::drawTexture({80, h - 255, 615, 220}, textWindow);

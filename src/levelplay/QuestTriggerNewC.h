@@ -33,7 +33,7 @@ public:
     int questStep = 0;
     bool enter = false, showWindow = false, showQuest = false, showSuccess = false;
     Ref<GameObject> questPanel, QuestPrefab, questData, player;
-    GUIStyle textStyle;
+    GUIStyle textStyle = readableText();
     AssetRef<Sprite> button, textWindow;
     int questId = 0;
     std::string questDescription;
@@ -53,6 +53,14 @@ public:
     static constexpr const char* kWonText = "Congratz you won\nwithout any hussle !";
 
 private:
+    // Large, wrapped charcoal text unless the scene gives a style of its own.
+    static GUIStyle readableText() {
+        GUIStyle s;
+        s.fontSize = 30;
+        s.wordWrap = true;
+        s.alignment = TextAnchor::UpperLeft;
+        return s;
+    }
     void closeWindow();
 };
 

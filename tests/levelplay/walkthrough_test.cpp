@@ -164,6 +164,18 @@ TEST_F(WalkThroughTest, WalkThroughStaysDormantWithoutStoredAccessOrTheTutorialF
     }
 }
 
+TEST_F(WalkThroughTest, CanvasFindsItsCharacterAmongTheFirstThreeEntriesOnly) {
+    auto* canvas = make("HUD")->addComponent<CanvasScript>();
+    build(*canvas);
+    GameObject* hidden = make("Hidden");
+    hidden->setActive(false);
+    GameObject* fourth = make("Fourth");
+    canvas->playerList = {pupil, hidden, nullptr, fourth};
+    canvas->player = nullptr;
+    begin("");
+    EXPECT_EQ(canvas->player.get(), pupil);
+}
+
 TEST_F(WalkThroughTest, TutorialScriptUsesItsOwnBoxAndWaitsAndEndsByClearingTheFlag) {
     auto* tut = make("HUD")->addComponent<TutorialScript>();
     build(*tut);
