@@ -221,7 +221,12 @@ TEST_F(OutcomeTest, LeavingTheLevelStoresProgressAsTheRegisterSays) {
             pressKey("l");
             seconds(4.1);
         }
+        const bool skip = std::string(c.button) == "Panels/SkipWindow/Skip";
+        // The skip is a rewarded film: a parent turned the films off here, so it is
+        // granted on the next frame.
+        store().setInt(keys::Adverts, skip ? 0 : 1);
         click(c.button);
+        if (skip) step(1);
         EXPECT_EQ(store().getInt(keys::Quest), c.questAfter);
         EXPECT_EQ(store().getInt(keys::SavedQuest), c.savedAfter);
         EXPECT_EQ(shared::skipvalue, 0);
@@ -313,7 +318,9 @@ TEST_F(OutcomeTest, SkippingTheLastPossibleLevelKeepsItsNumber) {
     EXPECT_TRUE(log.contains("No further quests are added !"));
     qm->GameOver();
     seconds(3.1);
+    store().setInt(keys::Adverts, 0);  // the skip's film is granted at once (next frame)
     click("Panels/SkipWindow/Skip");
+    step(1);
     EXPECT_EQ(store().getInt(keys::Quest), INT_MAX);
     EXPECT_EQ(store().getInt(keys::SavedQuest), INT_MAX);
 }
