@@ -10,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/platform.h"
+#include "platform/render/renderer.h"
 #include "platform/settings.h"
 
 namespace {
@@ -28,11 +29,13 @@ void BM_FrontendSceneOpens(benchmark::State& state) {
     PlatformOptions po;
     po.headless = true;
     installPlatformModules(engine, po);
+    // Headless runs skip frames nobody looks at; a player looks at this one.
+    if (Renderer* r = Renderer::of(engine)) r->setDrawEveryFrame(true);
     engine.setSceneFolder(std::string(BB_SOURCE_ASSETS) + "/scenes");
     engine.settings().setInt(keys::PrivacyPolicy, 1);
     // A scene that loads another at once ("Loading") is measured up to its first frame.
     engine.settings().setInt(keys::Quest, 0);
-    if (!engine.loadSceneNow("Demo")) std::abort();
+    if (!engine.loadSceneNow("Logo")) std::abort();  // the drawing and the fonts warmed up
     engine.frame(1.0 / 60);
     for (auto _ : state) {
         if (!engine.loadSceneNow(name)) std::abort();
