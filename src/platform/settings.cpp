@@ -87,7 +87,16 @@ Settings::Settings(const std::string& path) : path_(path) {
     logf("settings: {}", unusable_);
 }
 
-Settings::~Settings() { closeDb(); }
+Settings::~Settings() {
+    // A last try for changes that waited in memory; what still cannot be written is said.
+    if (!pending_.empty() && unusable_.empty()) {
+        int code = SQLITE_OK;
+        if (writable_ || openWritable(code) == Outcome::Ok) flushPending();
+        if (!pending_.empty())
+            logf("settings: {} change(s) could not be written to {} and are lost", pending_.size(), path_);
+    }
+    closeDb();
+}
 
 void Settings::closeDb() {
     if (upsert_) sqlite3_finalize(upsert_);
@@ -292,6 +301,7 @@ void Settings::write(std::string_view key, const Value* v) {
 }
 
 bool Settings::flushPending() {
+    writable_ = true;
     for (auto it = pending_.begin(); it != pending_.end();) {
         const Value* v = it->second ? &*it->second : nullptr;
         if (!writeNow(it->first, v)) {

@@ -246,14 +246,18 @@ TEST(SettingsTest, AReadOnlyFolderIsReadAndChangesWaitInMemory) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     std::string report = inChild([&] {
         LogCapture log;
-        Settings s(path);
-        if (!s.unusableReason().empty()) return "unusable: " + s.unusableReason();
-        if (s.getInt("Quest") != 5) return std::string("progress not read");
-        s.setInt("Quest", 6);
-        s.setInt("Quest", 7);
-        if (s.getInt("Quest") != 7 || !s.writesPending()) return std::string("change not kept in memory");
-        if (log.lines().size() != 1) return "expected one log line, got " + std::to_string(log.lines().size());
-        if (log.lines()[0].find("cannot be written") == std::string::npos) return log.lines()[0];
+        {
+            Settings s(path);
+            if (!s.unusableReason().empty()) return "unusable: " + s.unusableReason();
+            if (s.getInt("Quest") != 5) return std::string("progress not read");
+            s.setInt("Quest", 6);
+            s.setInt("Quest", 7);
+            if (s.getInt("Quest") != 7 || !s.writesPending()) return std::string("change not kept in memory");
+            if (log.lines().size() != 1) return "expected one log line, got " + std::to_string(log.lines().size());
+            if (log.lines()[0].find("cannot be written") == std::string::npos) return log.lines()[0];
+        }
+        if (log.lines().back() != "settings: 1 change(s) could not be written to " + path + " and are lost")
+            return "at the end: " + log.lines().back();
         return std::string();
     });
     chmod(dir.path().c_str(), 0755);
