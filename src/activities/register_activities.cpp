@@ -7,6 +7,14 @@
 #include "activities/Running.h"
 #include "activities/ThrowBall.h"
 #include "activities/TouchObjects.h"
+#include "activities/ButtonDate.h"
+#include "activities/ClickMoveDropScript06.h"
+#include "activities/DragDropOnTouch.h"
+#include "activities/DragScript.h"
+#include "activities/DrawLine.h"
+#include "activities/DrawLinee.h"
+#include "activities/PlayerCollisionOtherObjects.h"
+#include "activities/TouchClassSelection.h"
 
 namespace bb {
 
@@ -23,6 +31,15 @@ void registerActivitiesClasses() {
     r.add<PointWalker>("PointWalker");
     r.add<ThrowBall>("ThrowBall");
     r.add<BasketBall>("BasketBall");
+    // Taps, drags and the line pad.
+    r.add<TouchClassSelection>("TouchClassSelection");
+    r.add<PlayerCollisionOtherObjects>("PlayerCollisionOtherObjects");
+    r.add<ClickMoveDropScript06>("ClickMoveDropScript06");
+    r.add<DragDropOnTouch>("DragDropOnTouch");
+    r.add<DragScript>("DragScript");
+    r.add<DrawLinee>("DrawLinee");
+    r.add<DrawLine>("DrawLine");
+    r.add<ButtonDate>("ButtonDate");
 }
 
 }  // namespace bb
