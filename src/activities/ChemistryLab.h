@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/Chemical.h"
 #include "platform/behaviour.h"
 #include "platform/reflect.h"
 #include "platform/ui/widgets.h"
@@ -59,16 +60,6 @@ private:
 
     bool ended_ = false;  // "Success" reported or the level lost: no more formulas
     bool rangeWarned_ = false;
-};
-
-// On an element object: plays that object's animation when the element is picked.
-class Chemical : public Behaviour {
-public:
-    Ref<GameObject> Object;  // its state machine is switched on by Execute
-
-    static void reflect(ClassBuilder<Chemical>& c);
-    // Switches the state machine on, so that it plays from its start state.
-    void Execute();
 };
 
 }  // namespace bb

@@ -1,3 +1,4 @@
+#include "activities/Chemical.h"
 #include "activities/ChemistryLab.h"
 #include "activities/ChemistryPracticle.h"
 #include "activities/Exercise.h"
