@@ -7,6 +7,9 @@
 #include "frontend/GameAddresses.h"
 #include "frontend/loadingscene.h"
 #include "frontend/ParentGate.h"
+#include "frontend/ParentSettings.h"
+#include "frontend/sharetext.h"
+#include "platform/input.h"
 #include "frontend/mainmenu.h"
 #include "frontend/frontend_fixture.h"
 #include "platform/anim/animator.h"
@@ -76,6 +79,46 @@ TEST_F(MenuTest, AnAddressOpensOnlyAfterTheRightAnswerAndNeverForAForeignOne) {
         if (e["kind"] == "open-address")
             EXPECT_EQ(e["address"], "https://play.google.com/store/apps/developer?id=Bright_Bell_School");
     }
+}
+
+TEST_F(MenuTest, ShareAndTheAdvertsSettingWaitForTheGate) {
+    open("Menu", R"({"objects": [{"name": "Menu", "components": [{"type": "sharetext"},
+        {"type": "ParentSettings", "fields": {"panel": "Parents"}}]}, {"name": "Parents"}]})");
+    TempDir t;
+    ASSERT_TRUE(Trace::open(t.file("trace.jsonl")));
+    at("Menu")->getComponent<sharetext>()->shareText();
+    ParentGate* gate = ParentGate::of(*engine);
+    ASSERT_NE(gate, nullptr);
+    gate->Close();
+    at("Menu")->getComponent<ParentSettings>()->Open();
+    EXPECT_FALSE(shown("Parents"));
+    gate->Answer(gate->rightIndex());
+    EXPECT_TRUE(shown("Parents"));
+    at("Menu")->getComponent<ParentSettings>()->AdvertsOff();
+    EXPECT_EQ(store().getInt(keys::Adverts), 0);
+    at("Menu")->getComponent<sharetext>()->shareText();
+    gate->Answer(gate->rightIndex());
+    Trace::close();
+    auto shares = readTrace(t.file("trace.jsonl"), "share");
+    ASSERT_EQ(shares.size(), 1u) << "the closed gate dropped the first share";
+    EXPECT_EQ(shares[0]["subject"], "Bright Bell School");
+    EXPECT_EQ(shares[0]["text"],
+              "PLAY THIS AWESOME GAME. GET IT ON THE PLAYSTORE AT LINK "
+              "https://play.google.com/store/apps/details?id=school.brightbell.game");
+}
+
+TEST_F(MenuTest, AndroidBackKeyOpensTheQuitDialogOnlyOnAndroid) {
+    for (Platform p : {Platform::Desktop, Platform::Android}) {
+        engine->input().setPlatform(p);
+        open("Menu", R"({"objects": [{"name": "Menu", "components": [{"type": "mainmenu",
+            "fields": {"ExitCanvas": "Exit"}}]}, {"name": "Exit"}]})");
+        EXPECT_FALSE(shown("Exit"));
+        engine->input().injectKey("escape", true);
+        step(1);
+        engine->input().injectKey("escape", false);
+        EXPECT_EQ(shown("Exit"), p == Platform::Android);
+    }
+    engine->input().setPlatform(Platform::Desktop);
 }
 
 TEST_F(MenuTest, ResetClearsProgressButKeepsClassesAndQuest) {
