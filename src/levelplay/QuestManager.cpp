@@ -194,7 +194,7 @@ void QuestManager::start() {
     Gameover = true;
     for (auto& z : ZoneEnimies) setShown(z, false);
 
-    TotalScore = settings().getInt(keys::TotalScore);
+    TotalScore = engine().settings().getInt(keys::TotalScore);
     ShowScore();
 
     // The window is landscape on every target we build for; nothing to turn.
@@ -211,7 +211,7 @@ void QuestManager::start() {
     lastQuest = false;
     setShown(gameOver, false);
 
-    int stored = settings().getInt(keys::Quest);
+    int stored = engine().settings().getInt(keys::Quest);
     if (stored < 0) {
         logf("stored Quest {} is below 0: quest 0 is set up", stored);
         stored = 0;
@@ -391,7 +391,7 @@ void QuestManager::Startok() {
     setShown(Pause, true);
     setShown(infoBox, false);
     if (GameObject* p = currentListPlayer()) p->setTag("Player");
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
     KeepTimming = false;
     MainCamOn();
 }

@@ -183,7 +183,6 @@ public:
     Outcome outcome() const { return outcome_; }
 
 private:
-    Time& clock() const { return Behaviour::time(); }
     GameObject* currentPlayer();      // players at the selected character
     GameObject* currentListPlayer();  // playerList at the selected character
     GameObject* currentArrow();

@@ -72,7 +72,7 @@ void QuestManager::PauseMenu() {
     ControlsOff();
     if (questRow(levelno).pauseHidesBoardPoint)
         if (auto* scenes = getComponent<LevelCutScenes>()) setShown(scenes->WhiteBoardPoint, false);
-    clock().setTimeScale(0);
+    engine().time().setTimeScale(0);
     Play_ButtonClickSound();
     showWindow = true;
     // The cursor is never locked on the platforms we build for: nothing to unlock.
@@ -84,7 +84,7 @@ void QuestManager::PauseMenu() {
 void QuestManager::Resume() {
     if (AdsObj) AdsObj->hidebannernative();
     setTagOf(Table, "Nothing");
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
     showWindow = false;
     ControlsOn();
     setShown(pauseWindow, false);
@@ -98,7 +98,7 @@ void QuestManager::Tips() {
 
 void QuestManager::OpenInfoPanel() {
     if (AdsObj) AdsObj->RequestBanner();
-    clock().setTimeScale(0);
+    engine().time().setTimeScale(0);
     setTagOf(WhiteBoard, "Nothing");
     setTagOf(Table, "Nothing");
     Play_ButtonClickSound();
@@ -111,7 +111,7 @@ void QuestManager::OpenInfoPanel() {
 
 void QuestManager::CloseInfoPanel() {
     if (AdsObj) AdsObj->hidebannernative();
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
     setTagOf(WhiteBoard, "Nothing");
     setTagOf(Table, "Table");
     ControlsOn();

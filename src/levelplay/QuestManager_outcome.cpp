@@ -42,7 +42,7 @@ float roundHalfEven(float x) {
 // ---- per-frame watch --------------------------------------------------------------------
 
 void QuestManager::update() {
-    if (KeepTimming) Timeleft -= clock().deltaTime();
+    if (KeepTimming) Timeleft -= engine().time().deltaTime();
     UpdateLevelTimer(Timeleft);
     if (Timeleft <= 0 && Gameover) {
         logLine("GameOver");
@@ -52,7 +52,7 @@ void QuestManager::update() {
         GameOver();
     }
 
-    const bool keyL = input().getKeyDown("l");
+    const bool keyL = engine().input().getKeyDown("l");
     if (keyL) counter = 0;
     if (!startQuest) return;
     for (int a : Amount)
@@ -124,12 +124,12 @@ void QuestManager::showSuccessBox() {
         if (AdsObj) AdsObj->RequestBanner();
         setShown(successBox, true);
     }
-    clock().setTimeScale(0.001f);
+    engine().time().setTimeScale(0.001f);
 }
 
 void QuestManager::hideSuccessStartNext() {
     if (AdsObj) AdsObj->hidebannernative();
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
     nextlevelads();
     setShown(successBox, false);
     setShown(rateBox, false);
@@ -147,7 +147,7 @@ void QuestManager::RateUs() {
     openAddress(*this, std::string(build::kStoreDetailsLink) + build::kPackageName);
     setShown(rateBox, false);
     startNext();
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
 }
 
 void QuestManager::nextlevelads() {
@@ -173,7 +173,7 @@ void QuestManager::startNext() {
 
 void QuestManager::SkipLevel() {
     // The level map must not open with the world slowed behind the skip offer.
-    clock().setTimeScale(1);
+    engine().time().setTimeScale(1);
     shared::skipvalue = 0;
     questProgression();
 }
@@ -190,7 +190,7 @@ void QuestManager::leaveWithProgress(const char* scene) {
     pivotPoint = 190.13f;
     if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
     questId = nextLevel(questId);
-    settings().setInt(keys::Quest, questId);
+    engine().settings().setInt(keys::Quest, questId);
     engine().loadScene(scene);
 }
 
@@ -221,14 +221,14 @@ Sequence QuestManager::EndCutsceneOver() {
 }
 
 void QuestManager::showGameOver() {
-    clock().setTimeScale(0.001f);
+    engine().time().setTimeScale(0.001f);
     if (AdsObj) AdsObj->RequestBanner();
     setShown(gameOver, true);
     setShown(Joystick, false);
 }
 
 void QuestManager::SkipGameOver() {
-    clock().setTimeScale(0.001f);
+    engine().time().setTimeScale(0.001f);
     setShown(SkipWindow, true);
 }
 
@@ -242,7 +242,7 @@ void QuestManager::Restart() {
         AdsObj->hidebannernative();
         AdsObj->ShowSecondInterstitial();
     }
-    settings().setText(keys::Scene, scenes::Level);
+    engine().settings().setText(keys::Scene, scenes::Level);
     if (GameObject* p = currentListPlayer()) destroy(*p);
     engine().loadScene(scenes::Loading);
 }
@@ -250,7 +250,7 @@ void QuestManager::Restart() {
 void QuestManager::Home() {
     if (AdsObj) AdsObj->hidebannernative();
     shared::skipvalue = 0;
-    settings().setInt(keys::Quest, questId);
+    engine().settings().setInt(keys::Quest, questId);
     engine().loadScene(scenes::MainMenu);
 }
 

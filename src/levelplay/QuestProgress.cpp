@@ -18,12 +18,12 @@ void QuestProgress::reflect(ClassBuilder<QuestProgress>& c) {
         .op("OnStopCelebrateAnim", &QuestProgress::OnStopCelebrateAnim);
 }
 
-void QuestProgress::start() { Behaviour::time().setTimeScale(1); }
+void QuestProgress::start() { engine().time().setTimeScale(1); }
 
 void QuestProgress::update() {
     QuestManager* qm = followController();
     if (!qm || !haveCamera()) return;
-    const float dt = Behaviour::time().deltaTime();
+    const float dt = engine().time().deltaTime();
     orbitOnTimeDeath(*qm, dt);
     if (!qm->celebrate) {
         RotCam->setActive(false);

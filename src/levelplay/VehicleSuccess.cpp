@@ -14,7 +14,7 @@ void VehicleSuccess::reflect(ClassBuilder<VehicleSuccess>& c) {
 void VehicleSuccess::update() {
     QuestManager* qm = followController();
     if (!qm) return;
-    const float dt = Behaviour::time().deltaTime();
+    const float dt = engine().time().deltaTime();
     orbitOnTimeDeath(*qm, dt);
     if (!qm->celebrate) {
         setShown(MainCam, true);

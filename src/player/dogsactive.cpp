@@ -19,7 +19,7 @@ void dogsactive::reflect(ClassBuilder<dogsactive>& c) {
 }
 
 void dogsactive::start() {
-    time().setTimeScale(1);
+    engine().time().setTimeScale(1);
     setShown(entryAt(models, shared::count, "dogsactive.models"), true);
 }
 

@@ -14,9 +14,9 @@ class ArrowWalker : public Behaviour {
 public:
     float horizontal = 0;
     void update() override {
-        for (const Gesture& g : input().gestures())
+        for (const Gesture& g : engine().input().gestures())
             if (g.phase == GesturePhase::Held && g.pickedObject && g.pickedObject->name() == "Right") horizontal = 0.7f;
-        getComponent<CharacterController>()->move(Vec3(horizontal, 0, 0) * time().deltaTime());
+        getComponent<CharacterController>()->move(Vec3(horizontal, 0, 0) * engine().time().deltaTime());
         horizontal = 0;  // renewed every frame the finger stays
     }
 };

@@ -29,7 +29,7 @@ void Animation::onEnable() {
     if (playAutomatically && clip) play(clipShortName(clip.name));
 }
 
-void Animation::lateUpdate() { evaluate(unscaledTime ? time().unscaledDeltaTime() : time().deltaTime()); }
+void Animation::lateUpdate() { evaluate(unscaledTime ? engine().time().unscaledDeltaTime() : engine().time().deltaTime()); }
 
 void Animation::buildStates() {
     // Fields set in code after the component woke still count: states are added for

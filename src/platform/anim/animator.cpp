@@ -31,7 +31,7 @@ void Animator::onEnable() {
 }
 
 void Animator::lateUpdate() {
-    float dt = unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
+    float dt = unscaledTime ? engine().time().unscaledDeltaTime() : engine().time().deltaTime();
     evaluate(dt);
 }
 

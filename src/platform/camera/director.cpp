@@ -133,7 +133,7 @@ void CameraDirector::lateUpdate() {
     }
     if (!best && !driving_) return;  // the camera is its own scripts' again
     CameraPose target = best ? best->pose() : current();
-    float dt = time().deltaTime();
+    float dt = engine().time().deltaTime();
     if (blending_) {
         blendT_ += dt;
         float t = blendTime > 0 ? blendT_ / blendTime : 1;

@@ -53,14 +53,14 @@ void AttackControl::update() {
     if (!m) return;
     m->speedFactor = speedSetting();
     if (!joystickInput) return;
-    float h = input().getAxis("Horizontal");
-    float v = input().getAxis("Vertical");
+    float h = engine().input().getAxis("Horizontal");
+    float v = engine().input().getAxis("Vertical");
     // The stick pushes away from the camera: "up" walks where the view looks.
     Vec3 fwd = vec3::forward, right = vec3::right;
     // The camera is looked for again only when it is gone or switched off (a
     // search walks the whole scene), at most twice a second.
-    if ((!camera_ || !camera_->activeInHierarchy()) && time().unscaledTime() >= nextCameraLook_) {
-        nextCameraLook_ = time().unscaledTime() + 0.5;
+    if ((!camera_ || !camera_->activeInHierarchy()) && engine().time().unscaledTime() >= nextCameraLook_) {
+        nextCameraLook_ = engine().time().unscaledTime() + 0.5;
         camera_ = findWithTag("MainCamera");
     }
     if (GameObject* cam = camera_.get(); cam && cam->activeInHierarchy()) {

@@ -71,7 +71,7 @@ void CharacterAI::stand() {
     setMoving(false);
     // Standing on the ground it stays there: no sweep through the world (the costly
     // part of a frame) until it moves again.
-    if (!grounded_) moveAndFall(Vec3(0), time().deltaTime());
+    if (!grounded_) moveAndFall(Vec3(0), engine().time().deltaTime());
 }
 
 void CharacterAI::moveAndFall(Vec3 step, float dt) {

@@ -21,7 +21,7 @@ void CharacterMover::reflect(ClassBuilder<CharacterMover>& c) {
 float CharacterMover::horizontalSpeed() const { return glm::length(Vec2(velocity_.x, velocity_.z)); }
 
 void CharacterMover::update() {
-    float dt = time().deltaTime();
+    float dt = engine().time().deltaTime();
     if (dt <= 0) {
         velocity_ = Vec3(0);
         return;

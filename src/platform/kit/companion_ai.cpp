@@ -53,8 +53,8 @@ Transform* CompanionAI::enemy() {
         enemy_ = nullptr;
         e = nullptr;
     }
-    if (!e && time().time() >= nextSearch_) {
-        nextSearch_ = time().time() + 0.25;
+    if (!e && engine().time().time() >= nextSearch_) {
+        nextSearch_ = engine().time().time() + 0.25;
         float best = std::numeric_limits<float>::max();
         for (GameObject* g : findGameObjectsWithTag("Enemy")) {
             float d = flatDistance(g->transform().position(), transform().position());
@@ -69,7 +69,7 @@ Transform* CompanionAI::enemy() {
 }
 
 void CompanionAI::update() {
-    float dt = time().deltaTime();
+    float dt = engine().time().deltaTime();
     if (dt <= 0) return;
     if (frozen()) {
         stand();

@@ -30,7 +30,7 @@ void DamageDealer::start() {
 }
 
 void DamageDealer::update() {
-    if (speed != 0) transform().setPosition(transform().position() + transform().forward() * speed * time().deltaTime());
+    if (speed != 0) transform().setPosition(transform().position() + transform().forward() * speed * engine().time().deltaTime());
 }
 
 void DamageDealer::onTriggerEnter(Collider& other) { hit(other.gameObject(), transform().position()); }

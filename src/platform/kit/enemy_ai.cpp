@@ -13,8 +13,8 @@ void EnemyAI::reflect(ClassBuilder<EnemyAI>& c) {
 Transform* EnemyAI::target() {
     Transform* t = followTarget.get();
     if (t && !t->gameObject().activeInHierarchy()) t = nullptr;
-    if (!t && time().time() >= nextSearch_) {
-        nextSearch_ = time().time() + 0.25;
+    if (!t && engine().time().time() >= nextSearch_) {
+        nextSearch_ = engine().time().time() + 0.25;
         if (GameObject* p = findWithTag("Player")) followTarget = &p->transform();
         t = followTarget.get();
     }
@@ -24,7 +24,7 @@ Transform* EnemyAI::target() {
 }
 
 void EnemyAI::update() {
-    float dt = time().deltaTime();
+    float dt = engine().time().deltaTime();
     if (dt <= 0) return;
     if (frozen()) {
         stand();

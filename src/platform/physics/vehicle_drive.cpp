@@ -70,7 +70,7 @@ void VehicleDrive::fixedUpdate() {
     Rigidbody* rb = body_.get();
     PhysicsWorld* world = PhysicsWorld::of(engine());
     if (!rb || !world || rb->isKinematic || state_.empty()) return;
-    const float dt = time().fixedDeltaTime();
+    const float dt = engine().time().fixedDeltaTime();
     const float perWheel = std::max(rb->mass, 1e-4f) / static_cast<float>(state_.size());
     int driven = 0;
     for (auto& w : wheels) driven += w.drive;
@@ -211,7 +211,7 @@ void DrivingControls::update() {
     VehicleDrive* v = target();
     if (!v) return;
     driven_ = v;
-    const Input& in = input();
+    const Input& in = engine().input();
     bool l = left_, r = right_, g = gas_, back = reverse_, b = brake_;
     if (keyboard) {
         l = l || in.getKey("left") || in.getKey("a");

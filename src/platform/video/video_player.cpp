@@ -52,7 +52,7 @@ void VideoPlayer::update() {
         reachEnd();
         return;
     }
-    time_ += time().unscaledDeltaTime();
+    time_ += engine().time().unscaledDeltaTime();
     if (decoder_->advanceTo(time_)) showPicture();
     if (AudioModule* a = engine().module<AudioModule>(); a && voice_) a->setVoiceGain(voice_, volume);
     double len = decoder_->length();
