@@ -22,6 +22,7 @@ SequenceId Behaviour::startSequence(Sequence s) {
 }
 
 void Behaviour::stopSequence(SequenceId id) { engine().sequences().stop(id); }
+void Behaviour::endSequence(SequenceId id) { engine().sequences().end(id); }
 void Behaviour::stopAllSequences() { engine().sequences().stopAll(this); }
 size_t Behaviour::runningSequences() const { return engine().sequences().countOwnedBy(this); }
 
@@ -38,11 +39,6 @@ void Behaviour::cancelInvoke(std::string_view op) {
     if (!op.empty()) engine().cancelInvoke(*this, op);
 }
 bool Behaviour::isInvoking(std::string_view op) const { return engine().isInvoking(*this, op); }
-
-Time& Behaviour::time() const { return engine().time(); }
-Input& Behaviour::input() const { return engine().input(); }
-Settings& Behaviour::settings() const { return engine().settings(); }
-Random& Behaviour::random() const { return engine().random(); }
 
 GameObject* Behaviour::instantiate(GameObject& templ) { return engine().instantiate(templ); }
 GameObject* Behaviour::instantiate(GameObject& templ, Vec3 p, Quat r) { return engine().instantiate(templ, p, r); }

@@ -9,6 +9,11 @@
 // A behaviour gets none of these until start has run, and none while it is not
 // active and enabled. A class that does not override a step is dropped from that
 // step's dispatch after its first call, so empty steps cost nothing.
+//
+// The engine's services are reached through the engine, never through names of the
+// behaviour's own: engine().time(), engine().input(), engine().settings(),
+// engine().random(). A script field may then take any name (`time`, `input`,
+// `random`) without hiding a service.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,10 +26,6 @@ namespace bb {
 class Collider;
 struct Collision;
 struct ControllerColliderHit;
-class Time;
-class Input;
-class Settings;
-class Random;
 struct OpInfo;
 
 class Behaviour : public Component {
@@ -54,6 +55,8 @@ public:
     // ---- timed sequences ---------------------------------------------------
     SequenceId startSequence(Sequence s);
     void stopSequence(SequenceId id);
+    // Runs the sequence's remaining steps now, its waits cut short (sequence.h).
+    void endSequence(SequenceId id);
     void stopAllSequences();
     size_t runningSequences() const;
 
@@ -63,12 +66,6 @@ public:
     void cancelInvoke();
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
-
-    // ---- services ----------------------------------------------------------
-    Time& time() const;
-    Input& input() const;
-    Settings& settings() const;
-    Random& random() const;
 
     // ---- objects -----------------------------------------------------------
     // A copy of the template (a prefab or any object), named "<name>(Clone)".

@@ -90,6 +90,12 @@ void GameObject::updateHierarchyActive(bool parentActive) {
     }
 }
 
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* a = parent_; a; a = a->parent_) p = a->name_ + "/" + p;
+    return p;
+}
+
 GameObject* GameObject::findChild(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {

@@ -88,6 +88,8 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     // Direct child by name, or a path "a/b/c" below this object; nullptr when absent.
     GameObject* findChild(std::string_view path) const;
+    // "Root/Parent/Name": the path scene files and logs name this object by.
+    std::string path() const;
     GameObject* root();
     void setParent(GameObject* parent, bool worldPositionStays = true);
     int siblingIndex() const;

@@ -282,12 +282,7 @@ struct RectCodec final : Scalar<Rect, FieldKind::Rect> {
     }
 };
 
-std::string pathOf(const GameObject* g) {
-    if (!g) return "";
-    std::string p = g->name();
-    for (const GameObject* a = g->parent(); a; a = a->parent()) p = a->name() + "/" + p;
-    return p;
-}
+std::string pathOf(const GameObject* g) { return g ? g->path() : std::string(); }
 
 struct ObjectRefCodec final : FieldCodec {
     FieldKind kind() const override { return FieldKind::ObjectRef; }

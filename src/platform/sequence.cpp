@@ -7,6 +7,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace bb {
 
@@ -70,21 +71,54 @@ co::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(SequenceCoro
     return co::noop_coroutine();
 }
 
+namespace {
+
+// Who ran the sequence that stopped, and why: its name, the owner's class and path.
+void logStopped(const SequencePromise& failed, const char* why) {
+    const SequencePromise& r = *failed.root;
+    std::string where;
+    if (Behaviour* o = r.ownerRef.get())
+        where = fmt::format(" of {} on \"{}\"", o->classInfo() ? o->classInfo()->name : std::string("a behaviour"),
+                            o->gameObject().path());
+    else
+        where = " of a destroyed behaviour";
+    std::string name = fmt::format("\"{}\"", failed.name);
+    if (&failed != &r) name += fmt::format(" (in \"{}\")", r.name);
+    logf("sequence {}{} stopped: {}", name, where, why);
+}
+
+}  // namespace
+
 void SequencePromise::unhandled_exception() noexcept {
     try {
         throw;
     } catch (const std::exception& e) {
-        logLine(std::string("sequence stopped: ") + e.what());
+        logStopped(*this, e.what());
     } catch (...) {
-        logLine("sequence stopped: unknown error");
+        logStopped(*this, "unknown error");
     }
     root->killed = true;
 }
 
+namespace {
+
+// True when the wait returns at once: its sequence is ending.
+bool endingPassesWait(SequencePromise* r) {
+    if (!r->ending) return false;
+    if (++r->endingSteps <= SequenceScheduler::kMaxEndingSteps) return true;
+    logStopped(r->leaf ? r->leaf.promise() : *r,
+               "it was asked to end but kept waiting past its step limit");
+    r->killed = true;
+    return false;
+}
+
+}  // namespace
+
 // ---- awaitables -------------------------------------------------------------
-void WaitSeconds::await_suspend(SequenceCoroutine h) const noexcept {
+bool WaitSeconds::await_suspend(SequenceCoroutine h) const noexcept {
     SequencePromise* r = h.promise().root;
     r->leaf = h;
+    if (endingPassesWait(r)) return false;
     if (realtime) {
         r->wait = WaitKind::Realtime;
         r->wakeAt = r->scheduler->realNow + seconds;
@@ -92,13 +126,16 @@ void WaitSeconds::await_suspend(SequenceCoroutine h) const noexcept {
         r->wait = WaitKind::Scaled;
         r->wakeAt = r->scheduler->scaledNow + seconds;
     }
+    return true;
 }
 
-void WaitNextFrame::await_suspend(SequenceCoroutine h) const noexcept {
+bool WaitNextFrame::await_suspend(SequenceCoroutine h) const noexcept {
     SequencePromise* r = h.promise().root;
     r->leaf = h;
+    if (endingPassesWait(r)) return false;
     r->wait = WaitKind::Frame;
     r->frame = r->scheduler->frame;
+    return true;
 }
 
 void WaitUntil::await_suspend(SequenceCoroutine h) {
@@ -166,6 +203,18 @@ void SequenceScheduler::stop(SequenceId id) {
         }
 }
 
+void SequenceScheduler::end(SequenceId id) {
+    for (auto h : roots_) {
+        if (!h || h.promise().id != id) continue;
+        SequencePromise& p = h.promise();
+        if (p.killed || h.done()) return;
+        p.ending = true;
+        // The wait it is in now is over: it resumes on the next pass.
+        if (p.wait != WaitKind::Until) p.wait = WaitKind::None;
+        return;
+    }
+}
+
 void SequenceScheduler::stopAll(Behaviour* owner) {
     if (!owner || owner->sequenceCount_ == 0) return;
     for (auto h : roots_)
@@ -203,7 +252,7 @@ void SequenceScheduler::resume() {
                 try {
                     ready = p.until();
                 } catch (const std::exception& e) {
-                    logLine(std::string("sequence stopped: ") + e.what());
+                    logStopped(p.leaf ? p.leaf.promise() : p, e.what());
                     p.killed = true;
                 }
                 break;

@@ -13,7 +13,17 @@
 // per frame, after update. Destroying or deactivating its owner ends it safely (its
 // frame is destroyed the next time the engine looks at it, never while it runs).
 // No capturing lambda coroutines and no reference parameters: a sequence outlives
-// the call that started it.
+// the call that started it. A Sequence made and never started is a compile warning.
+//
+// Ending one: stopSequence(id) ends it where it waits, and nothing more of it runs.
+// endSequence(id) lets it end cleanly: its timed and frame waits (the one it is in
+// and every later one) return at once, so it runs its remaining steps to its end in
+// the same pass (a skipped cut-scene still reaches its closing state); waitUntil
+// still waits for its condition. One that loops on without ever ending is stopped
+// after kMaxEndingSteps steps with a log line.
+//
+// A sequence that stops on an error logs its owner's class, object path and name:
+//   sequence "Blink" of Blinker on "Canvas/Lamp" stopped: the object was destroyed
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -33,7 +43,7 @@ using SequenceId = uint64_t;
 
 enum class WaitKind : uint8_t { None, Scaled, Realtime, Frame, Until };
 
-class Sequence {
+class [[nodiscard]] Sequence {
 public:
     using promise_type = SequencePromise;
     explicit Sequence(SequenceCoroutine h) : h_(h) {}
@@ -51,7 +61,15 @@ private:
     SequenceCoroutine h_;
 };
 
+// The name of the function a sequence was made by, filled in where the frame is made.
+struct SequenceName {
+    explicit SequenceName(const char* n) : text(n) {}
+    const char* text;
+};
+
 struct SequencePromise {
+    // The default argument is evaluated in the coroutine itself: it names it.
+    explicit SequencePromise(SequenceName n = SequenceName(__builtin_FUNCTION())) : name(n.text) {}
     // Frames come from a pool: starting and finishing a sequence allocates nothing
     // in the steady state.
     static void* operator new(std::size_t size);
@@ -76,25 +94,29 @@ struct SequencePromise {
     SequenceScheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;  // identity only: may be gone, see ownerRef
     Ref<Behaviour> ownerRef;
+    const char* name;  // of this frame's function, nested ones included
     SequenceId id = 0;
     WaitKind wait = WaitKind::None;
     bool killed = false;
+    bool ending = false;     // root only: endSequence asked; waits return at once
+    int endingSteps = 0;
     double wakeAt = 0;
     uint64_t frame = 0;
     std::function<bool()> until;
 };
 
-// The awaitables. They only make sense inside a Sequence.
+// The awaitables. They only make sense inside a Sequence. A timed or frame wait
+// does not suspend a sequence that is ending (await_suspend returns false).
 struct WaitSeconds {
     double seconds;
     bool realtime;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(SequenceCoroutine h) const noexcept;
+    bool await_suspend(SequenceCoroutine h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(SequenceCoroutine h) const noexcept;
+    bool await_suspend(SequenceCoroutine h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
@@ -112,6 +134,8 @@ inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
 // Runs every live sequence and every pending invoke of the engine.
 class SequenceScheduler {
 public:
+    static constexpr int kMaxEndingSteps = 10000;
+
     SequenceScheduler();
     ~SequenceScheduler();
 
@@ -122,6 +146,7 @@ public:
 
     SequenceId start(Behaviour* owner, Sequence s);
     void stop(SequenceId id);
+    void end(SequenceId id);
     void stopAll(Behaviour* owner);
     // Resume every sequence whose wait is over (those started during the pass wait
     // for the next frame).

@@ -1,4 +1,5 @@
 // Timed sequences and invoke-by-name under the time scales the game uses.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,20 @@ public:
         co_await Inner();
         marks.push_back("outer ends");
     }
+    // A cut-scene: two shots, then the closing step that hands the controls back.
+    Sequence CutScene() {
+        marks.push_back("shot 1");
+        co_await wait(3.0f);
+        marks.push_back("shot 2");
+        co_await nextFrame();
+        co_await waitRealtime(3.0f);
+        marks.push_back("controls back");
+    }
+    Sequence Failing(Ref<GameObject> target) {
+        co_await wait(0.1f);
+        marks.push_back(target->name());  // destroyed meanwhile: the Ref throws
+    }
+    Sequence Nests(Ref<GameObject> target) { co_await Failing(target); }
     Sequence Forever(std::string tag) {
         for (;;) {
             co_await wait(0.1f);
@@ -125,6 +140,56 @@ TEST_F(SequenceTest, FramesUntilAndNesting) {
     EXPECT_EQ(waiter->marks.back(), "outer ends");
     EXPECT_EQ(waiter->marks[waiter->marks.size() - 2], "inner");
     EXPECT_EQ(waiter->runningSequences(), 0u);
+}
+
+TEST_F(SequenceTest, EndingRunsTheRemainingStepsAtOnceStoppingRunsNoneOfThem) {
+    Waiter* other = waiter->gameObject().addComponent<Waiter>();
+    SequenceId ended = waiter->startSequence(waiter->CutScene());
+    SequenceId stopped = other->startSequence(other->CutScene());
+    step(10);
+    waiter->endSequence(ended);
+    other->stopSequence(stopped);
+    step(1);
+    EXPECT_EQ(waiter->marks, (std::vector<std::string>{"shot 1", "shot 2", "controls back"}));
+    EXPECT_EQ(other->marks, (std::vector<std::string>{"shot 1"}));
+    EXPECT_EQ(engine->sequences().liveCount(), 0u);
+}
+
+TEST_F(SequenceTest, AnEndedSequenceStillWaitsForItsConditionAndALoopIsStoppedAtItsLimit) {
+    SequenceId until = waiter->startSequence(waiter->Until());
+    waiter->endSequence(until);
+    step(3);
+    EXPECT_EQ(waiter->runningSequences(), 1u) << "a condition is on the world, not on time";
+    waiter->flag = true;
+    step(1);
+    EXPECT_EQ(waiter->marks, (std::vector<std::string>{"flag"}));
+
+    LogCapture log;
+    SequenceId forever = waiter->startSequence(waiter->Forever("tick"));
+    waiter->endSequence(forever);
+    step(1);
+    EXPECT_EQ(waiter->runningSequences(), 0u);
+    // One step after the wait it was in, then one per wait passed.
+    EXPECT_EQ(std::count(waiter->marks.begin(), waiter->marks.end(), "tick"), SequenceScheduler::kMaxEndingSteps + 1);
+    EXPECT_TRUE(log.contains("sequence \"Forever\" of Waiter on \"w\" stopped: it was asked to end but kept waiting "
+                             "past its step limit"));
+}
+
+TEST_F(SequenceTest, ASequenceStoppedByAnErrorNamesItselfItsOwnerAndItsObject) {
+    GameObject* parent = engine->activeScene()->createObject("Canvas");
+    waiter->gameObject().setParent(parent);
+    GameObject* target = engine->activeScene()->createObject("Lamp");
+    LogCapture log;
+    waiter->startSequence(waiter->Failing(Ref<GameObject>(target)));
+    waiter->startSequence(waiter->Nests(Ref<GameObject>(target)));
+    engine->destroy(target);
+    step(10);
+    EXPECT_EQ(waiter->runningSequences(), 0u);
+    const auto& lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("sequence \"Failing\" of Waiter on \"Canvas/w\" stopped: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("sequence \"Failing\" (in \"Nests\") of Waiter on \"Canvas/w\" stopped: ", 0), 0u)
+        << lines[1];
 }
 
 TEST_F(SequenceTest, DestroyingTheOwnerMidWaitEndsItsSequences) {

@@ -33,12 +33,6 @@ void removeFrom(std::vector<Ref<T>>& v, T* p) {
     v.erase(std::remove_if(v.begin(), v.end(), [p](const Ref<T>& r) { return !r.get() || r.get() == p; }), v.end());
 }
 
-std::string pathOf(const GameObject& g) {
-    std::string p = g.name();
-    for (const GameObject* a = g.parent(); a; a = a->parent()) p = a->name() + "/" + p;
-    return p;
-}
-
 Color darker(Color c) { return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a}; }
 
 }  // namespace
@@ -301,7 +295,7 @@ Graphic* Button::graphic() const {
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
     Engine* e = gameObject().engine();
-    if (Trace::enabled()) Trace::event("ui_click", {{"object", pathOf(gameObject())}});
+    if (Trace::enabled()) Trace::event("ui_click", {{"object", gameObject().path()}});
     if (!clickSound.empty() && e)
         if (UiModule* ui = e->module<UiModule>()) ui->playClickSound(clickSound, clickVolume);
     // Copies: an operation may rebind this button, or destroy it.
