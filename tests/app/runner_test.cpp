@@ -109,13 +109,14 @@ using test::readTrace;
 int run(const std::string& args) { return test::runGame(args); }
 
 TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
-    test::TempDir dir;
-    dir.write("demo.txt", "0.5 set-int Quest 2\n0.7 click Canvas/Press\n1.5 set-text Scene MainScene\n"
-                          "1.6 screenshot " + dir.file("demo.png") + "\n");
-    int rc = run("--headless --data-dir " + dir.file("data") + " --scene Demo --seconds 3.5 --seed 1 --script " +
-                 dir.file("demo.txt") + " --trace " + dir.file("trace.jsonl"));
-    ASSERT_EQ(rc, kExitOk);
-    auto trace = readTrace(dir.file("trace.jsonl"));
+    test::HeadlessRun run;
+    run.scene = "Demo";
+    run.script = "0.5 set-int Quest 2\n0.7 click Canvas/Press\n1.5 set-text Scene MainScene\n"
+                 "1.6 screenshot {dir}/demo.png\n";
+    run.seconds = 3.5;
+    const test::HeadlessResult r = test::runHeadless(run);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.output;
+    const auto& trace = r.trace;
     ASSERT_FALSE(trace.empty());
     auto firstScene = std::find_if(trace.begin(), trace.end(), [](auto& e) { return e["kind"] == "scene"; });
     ASSERT_NE(firstScene, trace.end());
@@ -133,11 +134,11 @@ TEST(HeadlessRunTest, TheDemoBlinksOnItsScheduleAndTheScriptWritesSettings) {
     }
     EXPECT_TRUE(pressed) << "the scripted click reached the button's bound operation";
     EXPECT_TRUE(shot);
-    EXPECT_GT(std::filesystem::file_size(dir.file("demo.png")), 1000u);
+    EXPECT_GT(std::filesystem::file_size(r.dir + "/demo.png"), 1000u);
     EXPECT_EQ(trace.back()["kind"], "quit");
     EXPECT_EQ(trace.back()["frames"], 210);
 
-    Settings stored(dir.file("data") + "/settings.db");
+    Settings stored(r.dataDir + "/settings.db");
     EXPECT_EQ(stored.getInt("Quest"), 2);
     EXPECT_EQ(stored.getText("Scene"), "MainScene");
 }

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/runner.h"
-#include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -29,10 +25,10 @@ public:
 
     void update() override {
         if (!walker) return;
-        Input& in = input();
+        Input& in = engine().input();
         auto* cc = getComponent<CharacterController>();
         Vec3 m{in.getAxis("Horizontal"), 0, in.getAxis("Vertical")};
-        cc->move(m * 3.0f * time().deltaTime() + Vec3(0, -0.1f, 0));
+        cc->move(m * 3.0f * engine().time().deltaTime() + Vec3(0, -0.1f, 0));
         if (cc->isGrounded() && !grounded_) logLine("probe: grounded");
         grounded_ = cc->isGrounded();
         if (transform().position().x > 1.2f && !movedRight_) {
@@ -57,12 +53,10 @@ private:
     int fire2Frames_ = 0;
 };
 
-std::vector<std::string> probeLines(const std::string& tracePath) {
+std::vector<std::string> probeLines(const HeadlessResult& r) {
     std::vector<std::string> out;
-    for (const auto& j : readTrace(tracePath, "log")) {
-        std::string text = j.value("text", "");
+    for (const std::string& text : r.logLines())
         if (text.rfind("probe: ", 0) == 0) out.push_back(text.substr(7));
-    }
     return out;
 }
 
@@ -72,8 +66,9 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
         return true;
     }();
     (void)once;
-    TempDir dir;
-    dir.write("assets/scenes/Play.json", R"({"objects": [
+    HeadlessRun run;
+    run.scene = "Play";
+    run.sceneJson = R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -2], "components": [{"type": "Camera"}]},
         {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
         {"name": "Board", "position": [0, 1, 8], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 0.2]}}]},
@@ -87,42 +82,27 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
             {"name": "Stick", "kind": 1, "rect": [0, 0, 0.3, 0.5]},
             {"name": "Jump", "kind": 0, "button": "Jump", "rect": [0.86, 0.05, 0.08, 0.14]},
             {"name": "Fire1", "kind": 0, "button": "Fire1", "rect": [0.76, 0.05, 0.08, 0.14]}]}}]}
-    ]})");
-    dir.write("play.txt",
-              "0.2 hold-key d 0.5\n"
-              "0.3 key j\n"
-              "0.4 button Jump 0.2\n"
-              "0.8 button Fire2 0.5\n"
-              "1.0 hold-key w 1.5\n"
-              "2.9 screenshot " + dir.file("controls.png") + "\n"
-              "3.0 tap 640 360\n");
-    RunOptions o;
-    o.headless = true;
-    o.scene = "Play";
-    o.seconds = 3.5;
-    o.seed = 1;
-    o.seedGiven = true;
-    o.dataDir = dir.file("data");
-    o.script = dir.file("play.txt");
-    o.trace = dir.file("trace.jsonl");
-    // The run goes in a child process, as the game would: the window's GL driver keeps
-    // allocations for the life of a process, which are no concern of this test.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Assets::get().setRoots((dir.path() / "assets").string(), (dir.path() / "build-assets").string());
-        setenv("BB_PLATFORM", "android", 1);
-        _exit(runGame(o));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the run crashed";
-    ASSERT_EQ(WEXITSTATUS(status), kExitOk);
+    ]})";
+    run.script = "0.2 hold-key d 0.5\n"
+                 "0.3 key j\n"
+                 "0.4 button Jump 0.2\n"
+                 "0.8 button Fire2 0.5\n"
+                 "1.0 hold-key w 1.5\n"
+                 "2.9 screenshot {dir}/controls.png\n"
+                 "3.0 tap 640 360\n";
+    run.seconds = 3.5;
+    run.env = {{"BB_PLATFORM", "android"}};
+    const HeadlessResult r = runHeadless(run);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.output;
+    const std::string shot = r.dir + "/controls.png";
     // The on-screen controls are drawn on a phone identity.
-    EXPECT_TRUE(std::filesystem::exists(dir.file("controls.png")));
-    if (const char* keep = std::getenv("BB_KEEP_SCREENSHOT")) std::filesystem::copy_file(dir.file("controls.png"), keep,
-                                                                   std::filesystem::copy_options::overwrite_existing);
-    std::vector<std::string> lines = probeLines(o.trace);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    if (const char* keep = std::getenv("BB_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> lines = probeLines(r);
+    std::string all;
+    for (auto& l : lines) all += l + "\n";
+    SCOPED_TRACE(all);
     auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     EXPECT_TRUE(has("grounded"));
     EXPECT_TRUE(has("moved right"));
@@ -134,9 +114,6 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
     EXPECT_TRUE(has("touch began")) << "a tap is a finger on a phone identity";
     EXPECT_TRUE(has("gesture start on Board"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Jump down"), 1);
-    std::string all;
-    for (auto& l : lines) all += l + "\n";
-    SCOPED_TRACE(all);
 }
 
 }  // namespace

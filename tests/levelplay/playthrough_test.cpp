@@ -29,12 +29,12 @@ double firstTime(const std::vector<nlohmann::json>& trace, const char* kind, con
 }
 
 TEST(PlaythroughTest, QuizLevelWonWithKeyLStoresTheNextLevelAndOpensTheMap) {
-    TempDir dir;
-    const std::string data = dir.file("data"), trace = dir.file("trace.jsonl");
-    ASSERT_EQ(runGame("--headless --data-dir " + data + " --scene MainScene --seconds 11 --seed 1 --script " +
-                      kScripts + "quiz_with_key_l.txt --trace " + trace),
-              0);
-    auto events = readTrace(trace);
+    HeadlessRun run;
+    run.scriptFile = kScripts + "quiz_with_key_l.txt";
+    run.seconds = 11;
+    const HeadlessResult r = runHeadless(run);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto& events = r.trace;
     ASSERT_FALSE(events.empty());
 
     EXPECT_GE(firstTime(events, "log", "text", "questId:=2"), 0);
@@ -50,7 +50,7 @@ TEST(PlaythroughTest, QuizLevelWonWithKeyLStoresTheNextLevelAndOpensTheMap) {
     const double map = firstTime(events, "scene", "name", "CrazyLevelScene");
     EXPECT_GT(map, slowed);
 
-    Settings stored(data + "/settings.db");
+    Settings stored(r.dataDir + "/settings.db");
     EXPECT_EQ(stored.getInt(keys::Quest), 3);
     EXPECT_GE(stored.getInt(keys::SavedQuest), 3);
 }
