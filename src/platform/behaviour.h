@@ -67,6 +67,19 @@ public:
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
 
+    // ---- services: engine().time(), engine().input(), engine().settings(),
+    // engine().random(). Deleted here so that a call of the bare form fails to
+    // compile instead of reaching the C library's random() or time(); a field of a
+    // script's own of these names hides them without harm.
+    template <class... A>
+    void time(A&&...) const = delete;
+    template <class... A>
+    void input(A&&...) const = delete;
+    template <class... A>
+    void settings(A&&...) const = delete;
+    template <class... A>
+    void random(A&&...) const = delete;
+
     // ---- objects -----------------------------------------------------------
     // A copy of the template (a prefab or any object), named "<name>(Clone)".
     GameObject* instantiate(GameObject& templ);
