@@ -16,17 +16,17 @@ void AdCard::reflect(ClassBuilder<AdCard>& c) {
         .op("Close", &AdCard::Close);
 }
 
-void AdCard::start() { shownAt_ = time().unscaledTime(); }
+void AdCard::start() { shownAt_ = engine().time().unscaledTime(); }
 
 void AdCard::update() {
     if (done_) return;
     // The back key closes a card as its button does (a child is never stuck).
-    if (input().getKeyDown("escape")) {
+    if (engine().input().getKeyDown("escape")) {
         Close();
         return;
     }
     if (seconds <= 0) return;
-    const double left = seconds - (time().unscaledTime() - shownAt_);
+    const double left = seconds - (engine().time().unscaledTime() - shownAt_);
     if (countdown) countdown->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, left))));
     if (left <= 0) finish(Outcome::Finished);
 }

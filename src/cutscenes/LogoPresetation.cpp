@@ -18,7 +18,7 @@ void LogoPresetation::reflect(ClassBuilder<LogoPresetation>& c) {
 void LogoPresetation::update() {
     if (!execution) return;
     if (counter < 1) {
-        counter += 0.5f * time().deltaTime();
+        counter += 0.5f * engine().time().deltaTime();
         if (GameObject* g = logoFiller.get())
             if (auto* img = g->getComponent<Image>()) img->fillAmount = counter;
     } else {

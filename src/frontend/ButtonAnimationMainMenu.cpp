@@ -28,7 +28,7 @@ void ButtonAnimationMainMenu::start() {
     for (auto* b : {&Playbutton, &RateUsButton, &Exitbutton, &Resetbutton, &Twitterbutton, &Morebutton, &YoutubeButton,
                     &FacebookButton, &ShareButton, &ExitCanvas})
         setShown(*b, false);
-    time().setTimeScale(1);
+    engine().time().setTimeScale(1);
     invoke("PlayShow", 2.0f);
     audio = getComponent<AudioSource>();
     if (audio) {

@@ -32,14 +32,14 @@ Image* iconOf(GameObject* button) {
 void CLManager::start() {
     setShown(Container1, false);
     setShown(Container2, false);
-    level = settings().getInt(levelKey);
+    level = engine().settings().getInt(levelKey);
     GameObject* list = container.get();
     if (!list) return;
     Transform& t = list->transform();
     if (level >= 0 && level < t.childCount())
         if (auto* anim = t.child(level)->gameObject().getComponent<Animator>()) anim->setEnabled(true);
     for (int i = 0; i < t.childCount(); ++i) {
-        const int saved = settings().getInt(keys::SavedQuest);
+        const int saved = engine().settings().getInt(keys::SavedQuest);
         Image* icon = iconOf(&t.child(i)->gameObject());
         if (!icon) continue;
         if (i <= saved && i < static_cast<int>(levelIcons.size())) icon->sprite = levelIcons[static_cast<size_t>(i)];
@@ -48,18 +48,18 @@ void CLManager::start() {
 }
 
 void CLManager::update() {
-    if (input().platform() == Platform::Android && input().getKey("escape")) {
+    if (engine().input().platform() == Platform::Android && engine().input().getKey("escape")) {
         logf("Level locked");
         engine().loadScene(scenes::MainMenu);
     }
 }
 
 void CLManager::setLevel(int selectedLevel) {
-    if (settings().getInt(keys::SavedQuest) < selectedLevel) {
+    if (engine().settings().getInt(keys::SavedQuest) < selectedLevel) {
         logf("Level locked");
         return;
     }
-    settings().setInt(levelKey, selectedLevel);
+    engine().settings().setInt(levelKey, selectedLevel);
     engine().loadScene(scenes::Loading);
 }
 

@@ -19,7 +19,7 @@ void LoadingOnMainMenu::start() {
 
 void LoadingOnMainMenu::update() {
     if (!loadingBarFiller) return;
-    loadingBarFiller->fillAmount += Speed * time().deltaTime();
+    loadingBarFiller->fillAmount += Speed * engine().time().deltaTime();
     if (loadingBarFiller->fillAmount == 1.0f) {
         setShown(loadobj, false);
         setShown(MainCanvas, true);

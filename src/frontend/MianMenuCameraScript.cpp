@@ -21,7 +21,7 @@ void MianMenuCameraScript::update() {
     GameObject* c = cam.get();
     GameObject* p = player.get();
     if (!c || !p) return;
-    c->transform().rotateAround(p->transform().position(), vec3::up, 20.0f * time().deltaTime());
+    c->transform().rotateAround(p->transform().position(), vec3::up, 20.0f * engine().time().deltaTime());
 }
 
 void MianMenuCameraScript::Attack() {

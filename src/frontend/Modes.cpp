@@ -20,21 +20,21 @@ void Modes::reflect(ClassBuilder<Modes>& c) {
 }
 
 void Modes::start() {
-    if (settings().getInt(keys::Quest) > 8) settings().setText(keys::FreeModeLock, "unlocked");
-    const bool unlocked = settings().hasText(keys::FreeModeLock) && settings().getText(keys::FreeModeLock) == "unlocked";
+    if (engine().settings().getInt(keys::Quest) > 8) engine().settings().setText(keys::FreeModeLock, "unlocked");
+    const bool unlocked = engine().settings().hasText(keys::FreeModeLock) && engine().settings().getText(keys::FreeModeLock) == "unlocked";
     setShown(lockImage, !unlocked);
 }
 
 void Modes::playCareerMode() {
-    settings().setText(keys::Scene, "CutScene");
-    settings().setInt(keys::FreeMode, 0);
+    engine().settings().setText(keys::Scene, "CutScene");
+    engine().settings().setInt(keys::FreeMode, 0);
     logf("Career Mode");
     engine().loadScene(build::kShowroomScene);
 }
 
 void Modes::playFreeMode() {
-    settings().setText(keys::Scene, "CutScene");
-    settings().setInt(keys::FreeMode, 1);
+    engine().settings().setText(keys::Scene, "CutScene");
+    engine().settings().setInt(keys::FreeMode, 1);
     logf("Free Mode");
     engine().loadScene(scenes::Loading);
 }

@@ -71,12 +71,12 @@ void ParentGate::open(std::function<void()> pass) {
     pass_ = std::move(pass);
     // Digits that differ, neither 0, so the wrong answers are real numbers of the
     // same digits and a child cannot tell them apart by length.
-    int tensDigit = random().range(2, 10);
-    int onesDigit = random().range(1, 10);
+    int tensDigit = engine().random().range(2, 10);
+    int onesDigit = engine().random().range(1, 10);
     if (onesDigit == tensDigit) onesDigit = onesDigit % 9 + 1;
     asked_ = tensDigit * 10 + onesDigit;
     std::array<int, 3> choices = {asked_, onesDigit * 10 + tensDigit, asked_ + (tensDigit < 9 ? 10 : -10)};
-    right_ = random().range(0, 3);
+    right_ = engine().random().range(0, 3);
     std::swap(choices[0], choices[static_cast<size_t>(right_)]);
     if (question) question->text = "For grown-ups: tap " + numberInWords(asked_);
     for (size_t i = 0; i < answers.size() && i < choices.size(); ++i)

@@ -14,7 +14,7 @@ void PrivacyPolicy::reflect(ClassBuilder<PrivacyPolicy>& c) {
 }
 
 void PrivacyPolicy::awake() {
-    if (settings().getInt(keys::PrivacyPolicy) == 1) {
+    if (engine().settings().getInt(keys::PrivacyPolicy) == 1) {
         setShown(loadingobj, true);
         setShown(LoadingCanvas, true);
         gameObject().setActive(false);
@@ -22,7 +22,7 @@ void PrivacyPolicy::awake() {
 }
 
 void PrivacyPolicy::AcceptPolicy() {
-    settings().setInt(keys::PrivacyPolicy, 1);
+    engine().settings().setInt(keys::PrivacyPolicy, 1);
     setShown(loadingobj, true);
     setShown(LoadingCanvas, true);
     gameObject().setActive(false);

@@ -43,8 +43,8 @@ void mainmenu::reflect(ClassBuilder<mainmenu>& c) {
 
 void mainmenu::start() {
     AdsObj = findObjectOfType<AdsFacade>();
-    if (!settings().hasKey(keys::Tutorial)) settings().setInt(keys::Tutorial, 1);
-    time().setTimeScale(1);
+    if (!engine().settings().hasKey(keys::Tutorial)) engine().settings().setInt(keys::Tutorial, 1);
+    engine().time().setTimeScale(1);
     audio = getComponent<AudioSource>();
     if (audio) {
         audio->volume = 1;
@@ -55,7 +55,7 @@ void mainmenu::start() {
 }
 
 void mainmenu::update() {
-    if (input().platform() == Platform::Android && input().getKey("escape")) setShown(ExitCanvas, true);
+    if (engine().input().platform() == Platform::Android && engine().input().getKey("escape")) setShown(ExitCanvas, true);
 }
 
 void mainmenu::Play_ButtonClickSound() { playOneShot(*this, sound_touch, 0.7f); }
@@ -80,11 +80,11 @@ void mainmenu::Player2() {
 
 void mainmenu::Reset() {
     Play_ButtonClickSound();
-    settings().setInt(keys::SavedQuest, 0);
-    settings().setInt(keys::Tutorial, 1);
-    settings().deleteKey(keys::FreeModeLock);
-    for (int i = 0; i < 4; ++i) settings().setInt(keys::Car[i], 0);
-    settings().setInt(keys::TotalScore, 0);
+    engine().settings().setInt(keys::SavedQuest, 0);
+    engine().settings().setInt(keys::Tutorial, 1);
+    engine().settings().deleteKey(keys::FreeModeLock);
+    for (int i = 0; i < 4; ++i) engine().settings().setInt(keys::Car[i], 0);
+    engine().settings().setInt(keys::TotalScore, 0);
 }
 
 void mainmenu::Exitscreen() {
