@@ -60,14 +60,14 @@ void ClassSelectionCutScene::reflect(ClassBuilder<ClassSelectionCutScene>& c) {
 
 void ClassSelectionCutScene::start() {
     setShown(DoorInstruction, false);
-    if (settings().getInt(keys::Tutorial) != 1) {
+    if (engine().settings().getInt(keys::Tutorial) != 1) {
         logf("Tutorialoff");
         setShown(ClassSelectionPanel, true);
         setShown(Env, false);
         return;
     }
     logf("tutorialon");
-    settings().setInt(keys::Tutorial, 0);
+    engine().settings().setInt(keys::Tutorial, 0);
     startSequence(busArrival(Ref<ClassSelectionCutScene>(this)));
     if (GameObject* h = Hero.get())
         if (GameObject* at = HeroPosition.get()) {

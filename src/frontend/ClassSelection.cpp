@@ -54,17 +54,17 @@ void ClassSelection::start() {
     if (keeper_) return;
     setShown(CanvasWatchvideo, false);
     setShown(CanvasUnlock, false);
-    Score = settings().getInt(keys::TotalScore);
+    Score = engine().settings().getInt(keys::TotalScore);
     showScore();
     for (int k = 0; k < 8; ++k)
-        if (!settings().hasInt(keys::Class[k])) settings().setInt(keys::Class[k], k == 0 ? 1 : 0);
+        if (!engine().settings().hasInt(keys::Class[k])) engine().settings().setInt(keys::Class[k], k == 0 ? 1 : 0);
     Level();
 }
 
 void ClassSelection::update() {
     // Only the run's copy: the back key leads to the menu from every later scene.
     if (!keeper_) return;
-    if (input().platform() == Platform::Android && input().getKey("escape")) engine().loadScene(scenes::MainMenu);
+    if (engine().input().platform() == Platform::Android && engine().input().getKey("escape")) engine().loadScene(scenes::MainMenu);
 }
 
 void ClassSelection::showScore() {
@@ -73,8 +73,8 @@ void ClassSelection::showScore() {
 
 void ClassSelection::Level() {
     int flags[8];
-    for (int k = 0; k < 8; ++k) flags[k] = settings().getInt(keys::Class[k]);
-    Score = settings().getInt(keys::TotalScore);
+    for (int k = 0; k < 8; ++k) flags[k] = engine().settings().getInt(keys::Class[k]);
+    Score = engine().settings().getInt(keys::TotalScore);
     showScore();
     for (int k = 0; k < 8; ++k)
         if (flags[k] == 0 && static_cast<size_t>(k) < LockButton.size() && LockButton[static_cast<size_t>(k)])
@@ -107,13 +107,13 @@ void ClassSelection::UnlockScore() {
     }
     Score -= checkvalue * 100;
     showScore();
-    settings().setInt(keys::TotalScore, Score);
+    engine().settings().setInt(keys::TotalScore, Score);
     setShown(CanvasUnlock, false);
     Unlock(checkvalue);
 }
 
 void ClassSelection::Unlock(int n) {
-    if (isClass(n)) settings().setInt(keys::Class[n - 1], 1);
+    if (isClass(n)) engine().settings().setInt(keys::Class[n - 1], 1);
     Level();
 }
 
@@ -148,7 +148,7 @@ void ClassSelection::PlayLevel(int n) {
 }
 
 void ClassSelection::Reset() {
-    for (int k = 0; k < 8; ++k) settings().setInt(keys::Class[k], k == 0 ? 1 : 0);
+    for (int k = 0; k < 8; ++k) engine().settings().setInt(keys::Class[k], k == 0 ? 1 : 0);
     Level();
 }
 

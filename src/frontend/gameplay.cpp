@@ -95,8 +95,8 @@ void gameplay::start() {
     shared::firstLaunch = false;
     shared::logoFirstLaunch = false;
     if (cam && pos2) journeyLength = glm::distance(cam->transform().position(), pos2->transform().position());
-    startTime = static_cast<float>(time().time());
-    time().setTimeScale(1);
+    startTime = static_cast<float>(engine().time().time());
+    engine().time().setTimeScale(1);
     shared::count = 0;
     audio = getComponent<AudioSource>();
     if (audio) {
@@ -106,10 +106,10 @@ void gameplay::start() {
     setShown(buycar, false);
     setShown(notEnoughscr, false);
     setShown(notavail, false);
-    scorecount = settings().getInt(keys::TotalScore);
-    purchasedcar1 = settings().getInt(keys::Car[0]);
-    purchasedcar2 = settings().getInt(keys::Car[1]);
-    purchasedcar3 = settings().getInt(keys::Car[2]);
+    scorecount = engine().settings().getInt(keys::TotalScore);
+    purchasedcar1 = engine().settings().getInt(keys::Car[0]);
+    purchasedcar2 = engine().settings().getInt(keys::Car[1]);
+    purchasedcar3 = engine().settings().getInt(keys::Car[2]);
     if (score) score->text = std::to_string(scorecount);
     for (auto& b : bikes) setShown(b, false);
     if (!bikes.empty()) setShown(bikes[0], true);
@@ -120,10 +120,10 @@ void gameplay::start() {
 }
 
 void gameplay::update() {
-    if (input().getKeyDown("escape")) engine().loadScene(scenes::MainMenu);
+    if (engine().input().getKeyDown("escape")) engine().loadScene(scenes::MainMenu);
     if (!cam) return;
     // A camera that starts on pos2 has no way to go: it is there at once.
-    float f = journeyLength > 0 ? (static_cast<float>(time().time()) - startTime) * speed / journeyLength : 1.0f;
+    float f = journeyLength > 0 ? (static_cast<float>(engine().time().time()) - startTime) * speed / journeyLength : 1.0f;
     f = std::min(f, 1.0f);
     Transform& t = cam->transform();
     t.setPosition(t.position() + (spot(shared::count) - t.position()) * f);
@@ -153,7 +153,7 @@ void gameplay::showByFlag(int k, int flag) {
 }
 
 void gameplay::refreshAfterBuying() {
-    scorecount = settings().getInt(keys::TotalScore);
+    scorecount = engine().settings().getInt(keys::TotalScore);
     if (score) score->text = std::to_string(scorecount);
     setShown(buy, false);
     setShown(Lock, false);
@@ -242,27 +242,27 @@ void gameplay::bikeselect() {
 
 void gameplay::BUYCAR() {
     click();
-    scorecount = settings().getInt(keys::TotalScore);
+    scorecount = engine().settings().getInt(keys::TotalScore);
     setShown(buycar, false);
     const int k = shared::count;
     if (k < 1 || k > 3) return;
-    settings().setInt(keys::Car[k - 1], 1);
+    engine().settings().setInt(keys::Car[k - 1], 1);
     int* copies[] = {&purchasedcar1, &purchasedcar2, &purchasedcar3};
     *copies[k - 1] = 1;
-    settings().setInt(keys::TotalScore, scorecount - kRows[static_cast<size_t>(k)].taken);
+    engine().settings().setInt(keys::TotalScore, scorecount - kRows[static_cast<size_t>(k)].taken);
     refreshAfterBuying();
     setShown(maincanvas, true);
 }
 
 void gameplay::videoOutcome(bool watched, int k) {
-    scorecount = settings().getInt(keys::TotalScore);
+    scorecount = engine().settings().getInt(keys::TotalScore);
     setShown(buycar, false);
     if (k >= 1 && k <= 3) {
         int* copies[] = {&purchasedcar1, &purchasedcar2, &purchasedcar3};
         // An unwatched video never takes back a character already bought.
-        if (watched) settings().setInt(keys::Car[k - 1], 1);
-        else if (settings().getInt(keys::Car[k - 1]) != 1) settings().setInt(keys::Car[k - 1], 0);
-        *copies[k - 1] = settings().getInt(keys::Car[k - 1]);
+        if (watched) engine().settings().setInt(keys::Car[k - 1], 1);
+        else if (engine().settings().getInt(keys::Car[k - 1]) != 1) engine().settings().setInt(keys::Car[k - 1], 0);
+        *copies[k - 1] = engine().settings().getInt(keys::Car[k - 1]);
         if (score) score->text = std::to_string(scorecount);
         setShown(buy, false);
         setShown(Lock, false);
