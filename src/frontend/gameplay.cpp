@@ -35,7 +35,7 @@ Sequence playAfter(Ref<gameplay> self) {
     co_await wait(0.5f);
     if (!self) co_return;
     self->engine().loadScene(scenes::LevelMap);
-    self->time().setTimeScale(1);
+    self->engine().time().setTimeScale(1);
 }
 
 }  // namespace
