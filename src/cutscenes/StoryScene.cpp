@@ -126,14 +126,14 @@ Sequence StoryScene::waitForNext(float seconds) {
 }
 
 void StoryScene::skipStory() {
-    settings().setText(keys::Scene, scenes::Level);
+    engine().settings().setText(keys::Scene, scenes::Level);
     engine().loadScene(scenes::Loading);
 }
 
 void StoryScene::update() {
     if (!allow || scene < 0 || scene >= static_cast<int>(SceneNum.size())) return;
     const Scenes& s = SceneNum[static_cast<size_t>(scene)];
-    const float dt = time().deltaTime();
+    const float dt = engine().time().deltaTime();
     switch (scene) {
         case 0:
             // Without a point to look at, the camera stays where the shot put it.
@@ -200,7 +200,7 @@ void Storyboard::reflect(ClassBuilder<Storyboard>& c) {
 void Storyboard::update() {
     if (!allow) return;
     if (scenePlay) advanceCamera();
-    const float dt = time().deltaTime();
+    const float dt = engine().time().deltaTime();
     for (auto* who : {&player, &mate})
         if (GameObject* g = who->get()) moveActor(*g, Vec3{0, 0, 2.0f * dt});
 }

@@ -58,13 +58,13 @@ void CanvasScript::closeDialog() {
         setShown(DialogBox, false);
         StartAgain = false;
         if (steps) steps->tutorialprogress = kDialogClosed;
-        time().setTimeScale(1);
+        engine().time().setTimeScale(1);
     }
     if (newQuest) {
         setShown(DialogBox, false);
         newQuest = false;
         if (steps) steps->tutorialprogress = kDialogClosed;
-        time().setTimeScale(1);
+        engine().time().setTimeScale(1);
     }
     const int progress = steps ? steps->tutorialprogress : 0;
     if (progress >= 2 && progress <= 7) {
@@ -74,7 +74,7 @@ void CanvasScript::closeDialog() {
         startStep(progress);
     } else if (progress == 8) {
         Run();
-        settings().setText(keys::TutorialAccess, "false");
+        engine().settings().setText(keys::TutorialAccess, "false");
         if (qm) qm->getQuest(0);
     }
 }
@@ -88,7 +88,7 @@ void CanvasScript::writeDialog(const char* text) {
 void CanvasScript::StartNewQuest(bool flag) {
     if (auto* controller = findObjectOfType<QuestManager>()) controller->startok = false;
     writeDialog(kNewQuestText);
-    time().setTimeScale(0);
+    engine().time().setTimeScale(0);
     newQuest = flag;
 }
 

@@ -29,7 +29,7 @@ void Pointer::ResetPosition() {
 
 void Pointer::update() {
     const Vec3 p = transform().localPosition();
-    transform().setLocalPosition(p + (temp - p) * time().deltaTime());
+    transform().setLocalPosition(p + (temp - p) * engine().time().deltaTime());
 }
 
 }  // namespace bb

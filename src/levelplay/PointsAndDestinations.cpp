@@ -40,8 +40,8 @@ Sequence PointsAndDestinations::actionRoutine() {
     co_await wait(1.0f);
     if (player) destroy(*player);
     if (questId != kStoryQuest) co_return;
-    settings().setInt(keys::Quest, kStoryQuest + 1);
-    settings().setText(keys::Scene, scenes::CutScene);
+    engine().settings().setInt(keys::Quest, kStoryQuest + 1);
+    engine().settings().setText(keys::Scene, scenes::CutScene);
     engine().loadScene(scenes::Loading);
 }
 

@@ -51,24 +51,24 @@ void QuestTriggerNewC::onTriggerExit(Collider&) { enter = false; }
 // The cursor is never locked on the platforms we build for: opening and closing the
 // window has only the time scale to change.
 void QuestTriggerNewC::update() {
-    if (input().getKeyDown("e") && enter) {
+    if (engine().input().getKeyDown("e") && enter) {
         showWindow = true;
-        time().setTimeScale(0);
+        engine().time().setTimeScale(0);
     }
-    if (input().getKeyDown("u")) {
+    if (engine().input().getKeyDown("u")) {
         showWindow = true;
         questDescription = kWonText;
         showSuccess = true;
-        time().setTimeScale(0);
+        engine().time().setTimeScale(0);
     }
 }
 
 void QuestTriggerNewC::closeWindow() {
     showWindow = false;
-    time().setTimeScale(1);
+    engine().time().setTimeScale(1);
 }
 
-void QuestTriggerNewC::getQuest() { time().setTimeScale(1); }
+void QuestTriggerNewC::getQuest() { engine().time().setTimeScale(1); }
 
 void QuestTriggerNewC::onGUI() {
     if (!player) return;

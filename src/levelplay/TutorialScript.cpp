@@ -28,7 +28,7 @@ void TutorialScript::closeDialog() {
         startStep(progress);
     } else if (progress == 8) {
         Run();
-        settings().setText(keys::TutorialAccess, "false");
+        engine().settings().setText(keys::TutorialAccess, "false");
         steps->tutorial = false;
     } else if (progress > 9) {
         Run();

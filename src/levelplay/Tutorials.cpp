@@ -14,13 +14,13 @@ void Tutorials::reflect(ClassBuilder<Tutorials>& c) {
 }
 
 void Tutorials::tutorialOk() {
-    settings().setInt(keys::Tutorial, 0);
+    engine().settings().setInt(keys::Tutorial, 0);
     GameObject* panelObject = objectOf(tutorialPanel.get());
     const int pages = panelObject ? panelObject->transform().childCount() : 0;
     if (progress > pages - 1) {
         QuestManager* qm = getComponent<QuestManager>();
         if (!qm) qm = findObjectOfType<QuestManager>();
-        if (qm) qm->setQuestID(settings().getInt(keys::Quest));
+        if (qm) qm->setQuestID(engine().settings().getInt(keys::Quest));
         setShown(panelObject, false);
         return;
     }

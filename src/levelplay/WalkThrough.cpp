@@ -17,7 +17,7 @@ void playClipOnOrBelow(GameObject* object, const std::string& clip) {
 }
 
 void WalkThrough::start() {
-    tutorialAccess = settings().getText(keys::TutorialAccess);
+    tutorialAccess = engine().settings().getText(keys::TutorialAccess);
     playerClass = findObjectOfType<PlayerInputControllerC>();
 }
 
@@ -68,12 +68,12 @@ void WalkThrough::Break() {
             showText->text.clear();
         }
     }
-    time().setTimeScale(0);
+    engine().time().setTimeScale(0);
 }
 
 void WalkThrough::Run() {
     setShown(objectOf(textBox()), false);
-    time().setTimeScale(1);
+    engine().time().setTimeScale(1);
 }
 
 Sequence WalkThrough::WaitForWalk() {
