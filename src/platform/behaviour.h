@@ -26,6 +26,10 @@ namespace bb {
 class Collider;
 struct Collision;
 struct ControllerColliderHit;
+class Time;
+class Input;
+class Settings;
+class Random;
 struct OpInfo;
 
 class Behaviour : public Component {
@@ -68,17 +72,12 @@ public:
     bool isInvoking(std::string_view operation) const;
 
     // ---- services: engine().time(), engine().input(), engine().settings(),
-    // engine().random(). Deleted here so that a call of the bare form fails to
-    // compile instead of reaching the C library's random() or time(); a field of a
-    // script's own of these names hides them without harm.
-    template <class... A>
-    void time(A&&...) const = delete;
-    template <class... A>
-    void input(A&&...) const = delete;
-    template <class... A>
-    void settings(A&&...) const = delete;
-    template <class... A>
-    void random(A&&...) const = delete;
+    // engine().random(), which no field of a script can hide. The bare forms are on
+    // their way out: they warn, and go once no script calls them.
+    [[deprecated("use engine().time()")]] Time& time() const;
+    [[deprecated("use engine().input()")]] Input& input() const;
+    [[deprecated("use engine().settings()")]] Settings& settings() const;
+    [[deprecated("use engine().random()")]] Random& random() const;
 
     // ---- objects -----------------------------------------------------------
     // A copy of the template (a prefab or any object), named "<name>(Clone)".
