@@ -18,6 +18,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   # voice and fonts used at build time and run time
   espeak-ng fonts-sil-andika fonts-dejavu-core
+  # voices compressed to Ogg Vorbis at build time
+  libvorbis-dev libogg-dev
   # debug inspector
   libimgui-dev
   # tests and benchmarks

@@ -156,6 +156,59 @@ Take kick() {
     return t;
 }
 
+// A book or a chair picked up: two quick marimba notes going up.
+Take pickup() {
+    Take t(0.45);
+    marimba(t, 0.0, midiHz(E5), 0.5f, 0.15);
+    marimba(t, 0.07, midiHz(A5), 0.55f, 0.2);
+    normalize(t, 0.55f);
+    fadeOut(t, 0.05);
+    return t;
+}
+
+// The ball struck: a hollow leather bonk, rounder than the kick's thump.
+Take ballHit() {
+    Take t(0.3);
+    Noise noise(11);
+    Biquad body;
+    body.bandPass(900, 2.0);
+    double phase = 0;
+    for (size_t i = 0; i < t.s.size(); ++i) {
+        double x = double(i) / kRate;
+        phase += 2 * kPi * (160 + 260 * std::exp(-x / 0.012)) / kRate;
+        t.s[i] = float(0.8 * std::sin(phase) * std::exp(-x / 0.05) +
+                       0.5 * body.process(noise.next()) * std::exp(-x / 0.008));
+    }
+    normalize(t, 0.65f);
+    fadeOut(t, 0.04);
+    return t;
+}
+
+// A goal: the coach's two-note whistle, then the class cheering over a major chord.
+Take goal() {
+    Take t(2.4);
+    auto whistle = [&](double at, double len, double hz) {
+        double phase = 0;
+        for (size_t i = size_t(at * kRate); i < size_t((at + len) * kRate) && i < t.s.size(); ++i) {
+            double x = double(i) / kRate - at;
+            phase += 2 * kPi * (hz + 40 * std::sin(2 * kPi * 28 * x)) / kRate;
+            double env = std::min(1.0, x / 0.01) * std::min(1.0, (len - x) / 0.03);
+            t.add(i, float(0.35 * std::sin(phase) * env));
+        }
+    };
+    whistle(0.0, 0.16, 2300);
+    whistle(0.22, 0.34, 2300);
+    Noise noise(23);
+    for (int k = 0; k < 70; ++k) {
+        double at = 0.55 + 1.5 * (k / 70.0) + 0.02 * noise.next();
+        clap(t, at, 0.35f * float(1.0 - 0.5 * k / 70.0), 1400 + 500 * noise.next(), noise);
+    }
+    for (int n : {C5, E5, G5}) marimba(t, 0.6, midiHz(n), 0.35f, 0.8);
+    normalize(t, 0.7f);
+    fadeOut(t, 0.3);
+    return t;
+}
+
 Take schoolBell() {
     Take t(2.6);
     bell(t, 0, midiHz(G5), 0.6f, 2.5);
@@ -195,6 +248,7 @@ int main(int argc, char** argv) {
         {"failure", failure},     {"level_fail", levelFail}, {"fanfare", fanfare},
         {"applause", applause},   {"whoosh", whoosh},     {"kick", kick},
         {"bell", schoolBell},     {"jingle", [] { return jingle(8.0); }},
+        {"pickup", pickup},       {"ball_hit", ballHit},  {"goal", goal},
         {"note_c4", [] { return note(C4); }}, {"note_d4", [] { return note(D4); }},
         {"note_e4", [] { return note(E4); }}, {"note_f4", [] { return note(F4); }},
         {"note_g4", [] { return note(G4); }}, {"note_a4", [] { return note(A4); }},

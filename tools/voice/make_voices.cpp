@@ -1,5 +1,6 @@
 // bb_make_voices LINES.json OUTDIR ESPEAK: speaks every line of the voice table into
-// OUTDIR/<id>.wav with espeak-ng.
+// OUTDIR/<id>.ogg with espeak-ng (Ogg Vorbis: voices are most of what the game
+// carries, and compressed they take a tenth of the room).
 //
 // Run by the build (tools/voice.cmake) when the table or this tool changes. A line
 // whose voice and text are unchanged since the last run is not spoken again (the
@@ -32,6 +33,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ogg.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,6 +53,10 @@ const Voice kVoices[] = {
     {"pupil", "en+f4", "150", "85", "1"},
     {"coach", "en+m3", "140", "40", "1"},
 };
+
+// Speech compresses well: mono at espeak's own rate, low VBR quality.
+const float kVorbisQuality = 0.1f;
+const char* const kVorbis = "vorbis q0.1";
 
 struct Line {
     std::string id, voice, text, spoken;
@@ -105,7 +112,8 @@ std::string readTable(const std::string& path, std::vector<Line>& out) {
         if (l.spoken.find_first_not_of(" \t\r\n") == std::string::npos) return at + ": nothing to say";
         l.speed = e.contains("speed") ? std::to_string(e["speed"].get<int>()) : l.v->speed;
         l.slot = e.contains("slot") ? e["slot"].get<double>() : 0;
-        l.key = std::string(l.v->espeakVoice) + "|" + l.speed + "|" + l.v->pitch + "|" + l.v->gap + "|" + l.spoken;
+        l.key = std::string(l.v->espeakVoice) + "|" + l.speed + "|" + l.v->pitch + "|" + l.v->gap + "|" + kVorbis + "|" +
+                l.spoken;
         out.push_back(std::move(l));
     }
     return {};
@@ -145,35 +153,6 @@ pid_t speak(const std::string& espeak, const Line& l, const std::string& wav) {
     return pid;
 }
 
-// Seconds of sound in a PCM WAV file, or a negative value when it is not one.
-double wavSeconds(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
-    auto u32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
-    uint32_t byteRate = 0;
-    unsigned char head[8];
-    while (in.read(reinterpret_cast<char*>(head), 8)) {
-        uint32_t size = u32(head + 4);
-        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
-            unsigned char fmt[16];
-            if (!in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
-            byteRate = u32(fmt + 8);
-            in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
-        } else if (std::memcmp(head, "data", 4) == 0) {
-            if (byteRate == 0) return -1;
-            // A writer that could not seek back leaves the size open: the rest of the file.
-            std::streamoff here = in.tellg();
-            in.seekg(0, std::ios::end);
-            std::streamoff left = in.tellg() - here;
-            uint64_t bytes = std::min<uint64_t>(size, uint64_t(left));
-            return double(bytes) / byteRate;
-        } else {
-            in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -209,6 +188,7 @@ int main(int argc, char** argv) {
     for (auto it = record.begin(); it != record.end();) {
         if (!ids.count(it.key())) {
             fs::remove(out / (it.key() + ".wav"), ec);
+            fs::remove(out / (it.key() + ".ogg"), ec);
             it = record.erase(it);
         } else {
             ++it;
@@ -218,7 +198,7 @@ int main(int argc, char** argv) {
     std::vector<const Line*> todo;
     for (const Line& l : lines) {
         bool fresh = record.contains(l.id) && record[l.id].is_string() && record[l.id].get<std::string>() == l.key &&
-                     fs::is_regular_file(out / (l.id + ".wav"), ec);
+                     fs::is_regular_file(out / (l.id + ".ogg"), ec);
         if (!fresh) todo.push_back(&l);
     }
 
@@ -230,7 +210,7 @@ int main(int argc, char** argv) {
         while (next < todo.size() && running.size() < kParallel) {
             const Line* l = todo[next++];
             record.erase(l->id);
-            pid_t pid = speak(espeak, *l, (out / (l->id + ".wav")).string());
+            pid_t pid = speak(espeak, *l, (out / ("." + l->id + ".speaking.wav")).string());
             if (pid < 0) {
                 std::fprintf(stderr, "bb_make_voices: %s: cannot start %s: %s\n", l->id.c_str(), espeak.c_str(),
                              std::strerror(errno));
@@ -247,8 +227,14 @@ int main(int argc, char** argv) {
         if (it == running.end()) continue;
         const Line* l = it->second;
         running.erase(it);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::file_size(out / (l->id + ".wav"), ec) > 44) {
+        fs::path spoken = out / ("." + l->id + ".speaking.wav");
+        std::vector<float> samples;
+        int rate = 0, channels = 0;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && bbtools::readWav16(spoken.string(), samples, rate, channels) &&
+            !samples.empty() && bbtools::writeOgg((out / (l->id + ".ogg")).string(), samples, rate, channels, kVorbisQuality)) {
             record[l->id] = l->key;
+            fs::remove(out / (l->id + ".wav"), ec);  // an older build's uncompressed clip would be found first
+            fs::remove(spoken, ec);
         } else {
             std::fprintf(stderr, "bb_make_voices: %s: espeak-ng failed\n", l->id.c_str());
             ++failed;
@@ -260,9 +246,9 @@ int main(int argc, char** argv) {
     size_t tooLong = 0;
     for (const Line& l : lines) {
         if (l.slot <= 0 || !record.contains(l.id)) continue;
-        double s = wavSeconds(out / (l.id + ".wav"));
+        double s = bbtools::oggSeconds((out / (l.id + ".ogg")).string());
         if (s < 0) {
-            std::fprintf(stderr, "bb_make_voices: %s: the clip is not a WAV file its length can be read from\n", l.id.c_str());
+            std::fprintf(stderr, "bb_make_voices: %s: the clip is not an Ogg Vorbis file its length can be read from\n", l.id.c_str());
             ++tooLong;
         } else if (s > l.slot) {
             std::fprintf(stderr,
