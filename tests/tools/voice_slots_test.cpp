@@ -40,12 +40,19 @@ struct ToolRun {
     std::string output;
 };
 
-// Runs the voice tool over `table` with a speaker that leaves the clips already in
-// the folder as they are, so the test decides how long each one lasts.
+// Runs the voice tool over `table` with a speaker that hands over the clip
+// audio/<id>.source.wav placed by the test, so the test decides how long each lasts.
 ToolRun makeVoices(const TempDir& dir, const std::string& table) {
     dir.write("lines.json", table);
+    dir.write("speaker.sh",
+              "#!/bin/sh\n"
+              "while [ $# -gt 0 ]; do if [ \"$1\" = -w ]; then out=\"$2\"; fi; shift; done\n"
+              "cat > /dev/null\n"
+              "f=$(basename \"$out\"); id=${f#.}; id=${id%.speaking.wav}\n"
+              "cp \"$(dirname \"$out\")/$id.source.wav\" \"$out\"\n");
+    std::filesystem::permissions(dir.file("speaker.sh"), std::filesystem::perms::owner_all);
     std::string tool = (std::filesystem::path(BB_BRIGHTBELL_EXE).parent_path() / "bb_make_voices").string();
-    std::string cmd = "'" + tool + "' '" + dir.file("lines.json") + "' '" + dir.file("audio") + "' /bin/true 2>&1";
+    std::string cmd = "'" + tool + "' '" + dir.file("lines.json") + "' '" + dir.file("audio") + "' '" + dir.file("speaker.sh") + "' 2>&1";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -58,8 +65,8 @@ ToolRun makeVoices(const TempDir& dir, const std::string& table) {
 TEST(VoiceSlotTest, AClipLongerThanItsSlotFailsTheBuildAndNamesTheLine) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "audio");
-    writeWav(dir.file("audio/level5_1.wav"), 8.6);
-    writeWav(dir.file("audio/level5_2.wav"), 1.5);
+    writeWav(dir.file("audio/level5_1.source.wav"), 8.6);
+    writeWav(dir.file("audio/level5_2.source.wav"), 1.5);
     const std::string table = R"([
       {"id": "level5_1", "voice": "teacher", "text": "Go out and bring (9-6) chairs", "slot": 6.6},
       {"id": "level5_2", "voice": "pupil", "text": "Ok madam", "slot": 2}])";
@@ -69,15 +76,18 @@ TEST(VoiceSlotTest, AClipLongerThanItsSlotFailsTheBuildAndNamesTheLine) {
     EXPECT_EQ(r.output.find("level5_2:"), std::string::npos) << r.output;
     // The next build checks the old clip again instead of trusting its record.
     EXPECT_NE(makeVoices(dir, table).status, 0);
-    writeWav(dir.file("audio/level5_1.wav"), 6.5);
-    ToolRun fixed = makeVoices(dir, table);
+    // Mended as the message says: a faster line is spoken again, and fits.
+    writeWav(dir.file("audio/level5_1.source.wav"), 6.5);
+    ToolRun fixed = makeVoices(dir, R"([
+      {"id": "level5_1", "voice": "teacher", "text": "Go out and bring (9-6) chairs", "slot": 6.6, "speed": 170},
+      {"id": "level5_2", "voice": "pupil", "text": "Ok madam", "slot": 2}])");
     EXPECT_EQ(fixed.status, 0) << fixed.output;
 }
 
 TEST(VoiceSlotTest, ALineWithoutASlotMayBeAnyLengthAndABadSlotOrSpeedIsRefused) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "audio");
-    writeWav(dir.file("audio/quiz_16.wav"), 12);
+    writeWav(dir.file("audio/quiz_16.source.wav"), 12);
     EXPECT_EQ(makeVoices(dir, R"([{"id": "quiz_16", "voice": "teacher", "text": "A long question"}])").status, 0);
     struct Case {
         const char* line;
