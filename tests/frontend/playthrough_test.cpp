@@ -81,5 +81,44 @@ TEST(FrontendPlaythroughTest, AndroidBackKeyOnTheLevelMapGoesToTheMenu) {
     EXPECT_GE(run.first("scene", "name", "MainMenu"), 0);
 }
 
+TEST(FrontendPlaythroughTest, ShowroomOpensTheBuyDialogFromTwoThousandPointsNotFifteenHundred) {
+    {
+        GameRun run("--scene Showroom", "showroom_1800.txt", 3);
+        ASSERT_EQ(run.code, 0);
+        EXPECT_LT(run.first("ui_click", "object", "BuyDialog/Panel/Yes"), 0) << "no buy dialog";
+        EXPECT_GE(run.first("ui_click", "object", "NotEnoughDialog/Panel/Close"), 0);
+        EXPECT_EQ(run.stored().getInt(keys::TotalScore), 1800);
+        EXPECT_EQ(run.stored().getInt(keys::Car[0]), 0);
+    }
+    {
+        GameRun run("--scene Showroom", "showroom_2000.txt", 3.5);
+        ASSERT_EQ(run.code, 0);
+        EXPECT_GE(run.first("ui_click", "object", "BuyDialog/Panel/Yes"), 0);
+        EXPECT_EQ(run.stored().getInt(keys::TotalScore), 500);
+        EXPECT_EQ(run.stored().getInt(keys::Car[0]), 1);
+        EXPECT_GE(run.first("scene", "name", "CrazyLevelScene"), 0);
+    }
+}
+
+TEST(FrontendPlaythroughTest, AClassBoughtWith450PointsLeaves150AndLeadsToTheLevel) {
+    GameRun run("--scene \"Class Selection\"", "class_450.txt", 3);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_GE(run.first("log", "text", "Tutorialoff"), 0);
+    EXPECT_EQ(run.stored().getInt(keys::TotalScore), 150);
+    EXPECT_EQ(run.stored().getInt(keys::Class[2]), 1);
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Class Selection", "Loading", "MainScene"}));
+}
+
+TEST(FrontendPlaythroughTest, TwoVisitsToClassSelectionInARowBothWork) {
+    GameRun run("--scene \"Class Selection\"", "class_twice.txt", 4);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_GE(run.first("log", "text", "Video was skipped."), 0);
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Class Selection", "Class Selection"}));
+    EXPECT_GE(run.first("ui_click", "object", "PayDialog/Panel/Yes"), 0) << "the second visit's dialog opens";
+    EXPECT_EQ(run.stored().getInt(keys::TotalScore), 50);
+    EXPECT_EQ(run.stored().getInt(keys::Class[1]), 1);
+    EXPECT_EQ(run.stored().getInt(keys::Class[2]), 0);
+}
+
 }  // namespace
 }  // namespace bb::test
