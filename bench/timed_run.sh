@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A timed run of the game itself: every frame drawn at 1280 × 720 (a window on the
 # offscreen video driver; --headless would skip the frames nobody looks at), paced by
-# the real clock, with sound on SDL's null device. Prints each run's frames per second
+# the real clock but not capped and with still frames drawn too (BB_MAX_FPS=0
+# BB_HOLD_STILL=0: what a frame costs, not what a player's machine spends; for that see
+# bench/still_screen.sh), with sound on SDL's null device. Prints each run's frames per second
 # and resident high mark, then their medians.
 #
 #   bench/timed_run.sh [SCENE] [SECONDS] [RUNS]      (defaults: MainScene 10 5)
@@ -19,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fps=() mb=()
 for i in $(seq 1 "$runs"); do
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --scene "$scene" --seconds "$seconds" \
+    BB_MAX_FPS=0 BB_HOLD_STILL=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --scene "$scene" --seconds "$seconds" \
         --data-dir "$work/data" --trace "$work/trace.jsonl" >/dev/null 2>&1 ||
         { echo "timed_run: the game failed (see $work/data/brightbell.log)" >&2; trap - EXIT; exit 1; }
     quit=$(grep '"kind":"quit"' "$work/trace.jsonl" | tail -1)
