@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <thread>
+#include <typeinfo>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -1324,42 +1325,24 @@ uint64_t Renderer::Impl::worldDigest() {
     d.word(uint64_t(width) << 32 | uint64_t(height));
     d.pod(scaleInUse(false));
     d.word(glTextures.changes());  // a video frame may sit on a shape
-    for (Camera* c : Camera::allCameras(engine)) {
-        d.ptr(c);
-        d.pod(c->viewMatrix());
-        d.pod(c->projectionMatrix());
-        d.pod(c->rect);
-        d.pod(c->backgroundColor);
-        d.word(uint64_t(c->useSky) | uint64_t(uint32_t(c->cullingMask)) << 8);
-        d.pod(c->depth);
-    }
-    if (Light* sun = Light::sun(engine)) {
-        d.ptr(sun);
-        d.pod(sun->transform().forward());
-        d.pod(sun->color);
-        d.pod(sun->intensity);
-        d.pod(sun->shadowStrength);
-        d.pod(sun->shadowDistance);
-        d.word(sun->shadows);
-    }
-    if (RenderSettings* rs = RenderSettings::find(engine)) {
-        d.ptr(rs);
-        SkyColours sky = skyColours(rs);
-        d.pod(sky);
-        d.pod(rs->ambientSkyColor);
-        d.pod(rs->ambientGroundColor);
-        d.pod(rs->ambientIntensity);
-        d.word(rs->fog);
-        d.pod(rs->fogColor);
-        d.pod(rs->fogStartDistance);
-        d.pod(rs->fogEndDistance);
-    }
     bool particlesLive = false;
+    // One walk, and an exact type test per component (every drawn class is final):
+    // this runs every windowed frame, drawn or not, so it must cost next to nothing.
     engine.forEachLoadedObject([&](GameObject* g) {
+        // Every active object's own placement and parent: a world matrix changes only
+        // when one of these changes somewhere up its chain, and the walk sees them all.
+        const Transform& tr = g->transform();
+        d.ptr(g);
+        d.ptr(g->parent());
+        d.pod(tr.localPosition());
+        d.pod(tr.localRotation());
+        d.pod(tr.localScale());
         for (const auto& cp : g->components()) {
             Component* c = cp.get();
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(MeshRenderer)) {
+                auto* mr = static_cast<MeshRenderer*>(c);
                 const MeshData& mesh = mr->mesh();
                 d.ptr(mr);
                 d.ptr(&mesh);
@@ -1367,19 +1350,53 @@ uint64_t Renderer::Impl::worldDigest() {
                 d.word(mesh.vertices.size());
                 d.ptr(&mr->resolvedShader());
                 d.ptr(mr->texture.get());
-                d.pod(mr->meshToWorld());
+                d.pod(mr->offset);
                 d.pod(mr->color);
                 d.pod(mr->opacity);
                 d.word(uint64_t(mr->castShadows) | uint64_t(mr->receiveShadows) << 1 | uint64_t(mr->isStatic) << 2);
                 d.word(mr->batchStamp);
-            } else if (auto* t = dynamic_cast<Terrain*>(c)) {
+            } else if (type == typeid(Camera)) {
+                auto* cam = static_cast<Camera*>(c);
+                d.ptr(cam);
+                d.pod(cam->fieldOfView);
+                d.pod(cam->nearClipPlane);
+                d.pod(cam->farClipPlane);
+                d.word(cam->orthographic);
+                d.pod(cam->orthographicSize);
+                d.pod(cam->rect);
+                d.pod(cam->backgroundColor);
+                d.word(uint64_t(cam->useSky) | uint64_t(uint32_t(cam->cullingMask)) << 8);
+                d.pod(cam->depth);
+                d.bytes(g->tag().data(), g->tag().size());  // "MainCamera" decides which one draws
+            } else if (type == typeid(Light)) {
+                auto* sun = static_cast<Light*>(c);
+                d.ptr(sun);
+                d.pod(sun->color);
+                d.pod(sun->intensity);
+                d.pod(sun->shadowStrength);
+                d.pod(sun->shadowDistance);
+                d.word(sun->shadows);
+            } else if (type == typeid(RenderSettings)) {
+                auto* rs = static_cast<RenderSettings*>(c);
+                d.ptr(rs);
+                SkyColours sky = skyColours(rs);
+                d.pod(sky);
+                d.pod(rs->ambientSkyColor);
+                d.pod(rs->ambientGroundColor);
+                d.pod(rs->ambientIntensity);
+                d.word(rs->fog);
+                d.pod(rs->fogColor);
+                d.pod(rs->fogStartDistance);
+                d.pod(rs->fogEndDistance);
+            } else if (type == typeid(Terrain)) {
+                auto* t = static_cast<Terrain*>(c);
                 const MeshData& mesh = t->mesh();
                 d.ptr(t);
                 d.ptr(&mesh);
                 d.ptr(mesh.vertices.data());
                 d.word(mesh.vertices.size());
-                d.pod(t->transform().localToWorld());
-            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            } else if (type == typeid(LineRenderer)) {
+                auto* line = static_cast<LineRenderer*>(c);
                 d.ptr(line);
                 d.bytes(line->positions.data(), line->positions.size() * sizeof(Vec3));
                 d.pod(line->startWidth);
@@ -1388,9 +1405,8 @@ uint64_t Renderer::Impl::worldDigest() {
                 d.pod(line->endColor);
                 d.word(uint64_t(line->useWorldSpace) | uint64_t(line->loop) << 1);
                 d.bytes(line->shader.data(), line->shader.size());
-                if (!line->useWorldSpace) d.pod(line->transform().localToWorld());
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (!ps->particles().empty()) particlesLive = true;
+            } else if (type == typeid(ParticleSystem)) {
+                if (static_cast<ParticleSystem*>(c)->particleCount() > 0) particlesLive = true;
             }
         }
     });
