@@ -10,6 +10,7 @@ void ParticleModule::lateFrame(Engine& engine) {
     float dt = engine.time().deltaTime();
     finished_.clear();
     live_ = 0;
+    if (ParticleSystem::awakeCount() == 0) return;  // no walk over a scene without effects
     // Every frame over every object: an exact type test per component (the class is
     // final), no list made per object.
     engine.forEachLoadedObject([&](GameObject* g) {

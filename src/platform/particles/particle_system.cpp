@@ -44,7 +44,21 @@ const ParticlePreset& ParticleSystem::resolvedPreset() const {
     return presets().front();
 }
 
+namespace {
+int gAwake = 0;  // systems that have woken, not yet freed (all engines)
+}  // namespace
+
+int ParticleSystem::awakeCount() { return gAwake; }
+
+ParticleSystem::~ParticleSystem() {
+    if (counted_) --gAwake;
+}
+
 void ParticleSystem::awake() {
+    if (!counted_) {
+        counted_ = true;
+        ++gAwake;
+    }
     rng_ = 0x9E3779B97F4A7C15ull ^ (creationSerial() * 0xBF58476D1CE4E5B9ull);
     bool known = std::any_of(presets().begin(), presets().end(), [&](const ParticlePreset& p) { return preset == p.name; });
     if (!known) logf("ParticleSystem on \"{}\": unknown preset \"{}\", using \"smoke\"", gameObject().name(), preset);
@@ -52,6 +66,7 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::onCloned(const Component& source) {
+    counted_ = false;  // a copy counts once it wakes
     particles_.clear();
     playing_ = false;
 }

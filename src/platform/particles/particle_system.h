@@ -78,6 +78,9 @@ public:
 
     void awake() override;
     void onCloned(const Component& source) override;
+    ~ParticleSystem() override;
+    // Systems woken and not yet freed: none, and the particle module skips its walk.
+    static int awakeCount();
 
     static const std::vector<ParticlePreset>& presets();
 
@@ -90,6 +93,7 @@ private:
     float cycleTime_ = 0;
     float emitCarry_ = 0;
     uint64_t rng_ = 0;
+    bool counted_ = false;
 };
 
 }  // namespace bb
