@@ -15,7 +15,9 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# When the task box opens after the opening scene, and how long the teacher then talks.
+# When the task box opens after the opening scene, and how long the teacher then talks
+# (OK is pressed again a little later in case the box came late: a press on a hidden
+# button only writes a log line).
 box=(4.5 9.5 4.5 6.5 4.5 1.5 4.5 7.5)
 talk=(10.5 2 8.5 10.5 11 10.5 7.5 3)
 names=(books chemistry quiz room chairs count ball race)
@@ -30,6 +32,8 @@ for q in 0 1 2 3 4 5 6 7; do
 0 set-int Quest $q
 0 set-int Adverts 0
 $ok click Panels/InfoBox/OK
+$(awk "BEGIN {print $ok + 1}") click Panels/InfoBox/OK
+$(awk "BEGIN {print $ok + 2.5}") click Panels/InfoBox/OK
 $task screenshot $out/q${q}_${names[$q]}_task.png
 $win key l
 $shot screenshot $out/q${q}_${names[$q]}_success.png

@@ -1,0 +1,59 @@
+// The school levels as the game ships them: opening the level scene, and one headless
+// frame (every script and the physics step, no drawing) in each school level once its
+// task has begun. Targets: the scene opens in at most 300 ms; a frame costs at most
+// 0.2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/game_registry.h"
+#include "core/keys.h"
+#include "levelplay/QuestManager.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/settings.h"
+
+namespace {
+
+using namespace bb;
+
+std::unique_ptr<Engine> levelEngine(int quest) {
+    registerGameClasses();
+    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+    auto engine = std::make_unique<Engine>(EngineConfig{});
+    engine->addModule(std::make_unique<PhysicsWorld>());
+    engine->setSceneFolder(std::string(BB_SOURCE_ASSETS) + "/scenes");
+    engine->settings().setInt(keys::Quest, quest);
+    engine->settings().setInt("Adverts", 0);
+    return engine;
+}
+
+void BM_LevelSceneOpens(benchmark::State& state) {
+    auto engine = levelEngine(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!engine->loadSceneNow(scenes::Level)) std::abort();
+        engine->frame(1.0 / 60);  // the first frame starts every script
+    }
+    state.SetLabel("load, wake and first frame");
+}
+BENCHMARK(BM_LevelSceneOpens)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void BM_LevelSceneHeadlessFrame(benchmark::State& state) {
+    auto engine = levelEngine(static_cast<int>(state.range(0)));
+    if (!engine->loadSceneNow(scenes::Level)) std::abort();
+    QuestManager* qm = nullptr;
+    engine->forEachLoadedObject([&](GameObject* g) {
+        if (!qm) qm = g->getComponent<QuestManager>();
+    });
+    if (!qm) std::abort();
+    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);  // past the opening scene
+    qm->Startok();
+    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);  // past the teacher's lines
+    for (auto _ : state) engine->frame(1.0 / 60);
+    state.SetLabel("scripts and physics, no drawing");
+}
+BENCHMARK(BM_LevelSceneHeadlessFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
