@@ -206,6 +206,7 @@ private:
 
     Outcome outcome_ = Outcome::Open;
     bool lateWinLogged_ = false;
+    bool progressStored_ = false;  // the won level's progress, written by the first leaving button
 };
 
 }  // namespace bb

@@ -188,9 +188,14 @@ void QuestManager::leaveWithProgress(const char* scene) {
         if (Text* t = widget->getComponentInChildren<Text>(true)) t->text.clear();
     }
     pivotPoint = 190.13f;
-    if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
-    questId = nextLevel(questId);
-    engine().settings().setInt(keys::Quest, questId);
+    // The success panel's buttons all lead here: once one has stored the won level,
+    // another press (or a second try after a refused load) only leaves.
+    if (!progressStored_) {
+        if (auto* progress = getComponent<CLProgress>()) progress->updateLevel(keys::Quest, questId);
+        questId = nextLevel(questId);
+        engine().settings().setInt(keys::Quest, questId);
+        progressStored_ = true;
+    }
     engine().loadScene(scene);
 }
 
@@ -243,8 +248,10 @@ void QuestManager::Restart() {
         AdsObj->ShowSecondInterstitial();
     }
     engine().settings().setText(keys::Scene, scenes::Level);
+    // The pupil goes only when the load is accepted: a refused one leaves a level
+    // the child can still play or leave.
+    if (!engine().loadScene(scenes::Loading)) return;
     if (GameObject* p = currentListPlayer()) destroy(*p);
-    engine().loadScene(scenes::Loading);
 }
 
 void QuestManager::Home() {

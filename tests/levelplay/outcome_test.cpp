@@ -236,6 +236,20 @@ TEST_F(OutcomeTest, LeavingTheLevelStoresProgressAsTheRegisterSays) {
     }
 }
 
+TEST_F(OutcomeTest, AWonLevelStoresItsProgressOnceWhicheverButtonsArePressed) {
+    // Home and then Next before the menu opens, as a quick double tap would: the
+    // second button leaves without counting the level again.
+    store().setInt(keys::SavedQuest, 0);
+    startLevel(0);
+    pressKey("l");
+    seconds(4.1);
+    qm->HomeSuccess();
+    qm->hideSuccessStartNext();
+    EXPECT_EQ(store().getInt(keys::Quest), 1);
+    EXPECT_EQ(store().getInt(keys::SavedQuest), 1);
+    step(1);
+}
+
 TEST_F(OutcomeTest, NextShowsTheFinishedQuestsAdvertisement) {
     struct AdCase {
         int quest;
