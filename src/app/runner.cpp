@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/process_status.h"
+#include "platform/reflect.h"
 #include "platform/render/renderer.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
@@ -142,6 +143,11 @@ int runGame(const RunOptions& o) {
     }
     registerGameClasses();
     registerDemoClasses();
+    if (const auto& refused = ClassRegistry::get().errors(); !refused.empty()) {
+        for (const std::string& e : refused) std::fprintf(stderr, "brightbell: %s\n", e.c_str());
+        Trace::close();
+        return kExitFailed;
+    }
     Engine engine(cfg);
     PlatformOptions po;
     po.headless = o.headless;

@@ -1,6 +1,8 @@
 #include "platform/reflect.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>  // Required for: abi::__cxa_demangle() [the base's name in a refusal]
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +53,20 @@ ClassInfo& ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
     byType_[raw->type] = raw;
     classes_.push_back(std::move(info));
     return *raw;
+}
+
+ClassInfo& ClassRegistry::refuse(const std::string& name, std::type_index base) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(base.name(), nullptr, nullptr, &status);
+    std::string baseName = status == 0 && readable ? readable : base.name();
+    std::free(readable);
+    std::string e = fmt::format("class \"{}\" is registered before its base {}: register {} first", name, baseName,
+                                baseName);
+    logLine("class registry: " + e);
+    errors_.push_back(std::move(e));
+    refused_ = ClassInfo{};
+    refused_.name = name;
+    return refused_;
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {

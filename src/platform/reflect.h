@@ -249,7 +249,9 @@ public:
     static ClassRegistry& get();
 
     // Registers C under name; C::reflect(ClassBuilder<C>&) is called when it exists.
-    // Base is a registered class whose fields and operations C inherits.
+    // Base is a registered class whose fields and operations C inherits. A class
+    // whose base is not registered yet is refused (it would inherit nothing): the
+    // reason goes to errors(), and the game does not start while there is one.
     template <class C, class Base = void>
     ClassInfo& add(std::string name) {
         if (ClassInfo* existing = findMutable(typeid(C))) return *existing;
@@ -257,12 +259,12 @@ public:
         info->name = std::move(name);
         info->type = typeid(C);
         if constexpr (!std::is_void_v<Base>) {
+            static_assert(std::is_base_of_v<Base, C>, "the base of a registered class must be one of its bases");
             info->base = find(typeid(Base));
-            if (info->base) {
-                info->fields = info->base->fields;
-                info->ops = info->base->ops;
-                info->order = info->base->order;
-            }
+            if (!info->base) return refuse(info->name, typeid(Base));
+            info->fields = info->base->fields;
+            info->ops = info->base->ops;
+            info->order = info->base->order;
         }
         if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
             info->create = [] { return std::unique_ptr<Component>(new C()); };
@@ -273,9 +275,14 @@ public:
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index t) const;
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
+    // Registrations refused, one line each ("class \"B\" is registered before its base ...").
+    const std::vector<std::string>& errors() const { return errors_; }
 
 private:
     ClassInfo* findMutable(std::type_index t);
+    ClassInfo& refuse(const std::string& name, std::type_index base);
+    std::vector<std::string> errors_;
+    ClassInfo refused_;  // what a refused add returns: never in the registry
     ClassInfo& insert(std::unique_ptr<ClassInfo> info);
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::string, ClassInfo*> byName_;
