@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -97,6 +99,54 @@ void BM_InstantiateAndRemove20(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateAndRemove20)->Unit(benchmark::kMicrosecond);
+
+// Unloading a running scene of N objects (a root with four children each, every
+// object with a behaviour, every tenth waiting in a sequence) by opening an empty
+// one. Removal is linear in what is removed: 8,000 objects cost at most 4.5 times
+// what 2,000 do.
+void BM_UnloadScene(benchmark::State& state) {
+    registerOnce();
+    const int n = static_cast<int>(state.range(0));
+    Engine e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& s = e.newScene("Full");
+        GameObject* root = nullptr;
+        for (int i = 0; i < n; ++i) {
+            GameObject* g = s.createObject("o" + std::to_string(i), i % 5 == 0 ? nullptr : root);
+            if (i % 5 == 0) root = g;
+            auto* sp = g->addComponent<Spinner>();
+            if (i % 10 == 0) sp->startSequence(sp->Sleeper());
+        }
+        e.frame(1.0 / 60);
+        state.ResumeTiming();
+        e.newScene("Empty");
+    }
+    state.SetLabel(std::to_string(n) + " objects");
+}
+BENCHMARK(BM_UnloadScene)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Destroying N root objects at once (each with a behaviour), removed at the end of
+// the frame: linear in what is destroyed too.
+void BM_DestroyObjects(benchmark::State& state) {
+    registerOnce();
+    const int n = static_cast<int>(state.range(0));
+    Engine e;
+    Scene& s = e.newScene("Full");
+    std::vector<GameObject*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        for (int i = 0; i < n; ++i) made.push_back(s.createObject("o"));
+        for (GameObject* g : made) g->addComponent<Spinner>();
+        e.frame(1.0 / 60);
+        state.ResumeTiming();
+        for (GameObject* g : made) e.destroy(g);
+        e.frame(0);
+    }
+    state.SetLabel(std::to_string(n) + " objects");
+}
+BENCHMARK(BM_DestroyObjects)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Parsing and building a 5,000-object scene file (target: 100 ms).
 void BM_Load5000ObjectScene(benchmark::State& state) {

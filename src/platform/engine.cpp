@@ -154,7 +154,7 @@ void Engine::unload(Scene& s) {
                                  componentDestroyQueue_.end());
     for (GameObject* r : roots) markDestroyed(*r);
     sequences_.sweep();  // end their sequences before their owners are freed
-    for (GameObject* r : roots) removeNow(*r);
+    removeNow(roots);
 }
 
 void Engine::dontDestroyOnLoad(GameObject& g) {
@@ -358,9 +358,14 @@ void Engine::destroy(Component* c) {
         logf("the transform of \"{}\" cannot be removed; destroy the object instead", c->gameObject().name());
         return;
     }
-    c->destroyed_ = true;
-    c->releaseSlot();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    retire(*c);
+    componentDestroyQueue_.push_back(c);
+}
+
+void Engine::retire(Component& c) {
+    c.destroyed_ = true;
+    c.releaseSlot();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         sequences_.stopAll(b);
         if (b->dispatchIndex_ >= 0) {
             dispatch_[static_cast<size_t>(b->dispatchIndex_)] = nullptr;
@@ -368,60 +373,81 @@ void Engine::destroy(Component* c) {
             ++dispatchHoles_;
         }
     }
-    componentDestroyQueue_.push_back(c);
 }
 
 void Engine::markDestroyed(GameObject& g) {
     if (g.destroyPending_) return;
     g.destroyPending_ = true;
     g.releaseSlot();
-    for (auto& c : g.components_) {
-        c->destroyed_ = true;
-        c->releaseSlot();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            sequences_.stopAll(b);
-            if (b->dispatchIndex_ >= 0) {
-                dispatch_[static_cast<size_t>(b->dispatchIndex_)] = nullptr;
-                b->dispatchIndex_ = -1;
-                ++dispatchHoles_;
-            }
-        }
-    }
+    for (auto& c : g.components_) retire(*c);
     for (auto* ch : g.children_) markDestroyed(*ch);
 }
 
-void Engine::removeNow(GameObject& g) {
-    // Disable hooks, then destroy hooks, over the whole subtree, then free it.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&g};
-    while (!stack.empty()) {
-        GameObject* cur = stack.back();
-        stack.pop_back();
-        subtree.push_back(cur);
-        for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(*it);
+void Engine::removeNow(const std::vector<GameObject*>& tops) {
+    // Per subtree, as it was destroyed: disable hooks, then destroy hooks. Nothing is
+    // freed until every hook has run.
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack;
+    for (GameObject* top : tops) {
+        const size_t from = all.size();
+        stack.push_back(top);
+        while (!stack.empty()) {
+            GameObject* cur = stack.back();
+            stack.pop_back();
+            all.push_back(cur);
+            for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(*it);
+        }
+        for (size_t i = from; i < all.size(); ++i)
+            for (auto& c : all[i]->components_) c->refreshEnabledState();
+        for (size_t i = from; i < all.size(); ++i) {
+            all[i]->activeInHierarchy_ = false;
+            for (auto& c : all[i]->components_)
+                if (c->awoken_) {
+                    Component* raw = c.get();
+                    raw->awoken_ = false;
+                    guarded("onDestroy", *raw, [&] { raw->onDestroy(); });
+                }
+        }
     }
-    for (GameObject* o : subtree)
-        for (auto& c : o->components_) c->refreshEnabledState();
-    for (GameObject* o : subtree) {
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_)
-            if (c->awoken_) {
-                Component* raw = c.get();
-                raw->awoken_ = false;
-                guarded("onDestroy", *raw, [&] { raw->onDestroy(); });
+    // One pass over each parent's children, each scene's roots and each scene's
+    // objects, whatever the number removed from them.
+    for (GameObject* o : all) o->removing_ = true;
+    std::vector<GameObject*> parents;
+    std::vector<Scene*> scenes;
+    auto addOnce = [](auto& list, auto* p) {
+        if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+    };
+    for (GameObject* top : tops) {
+        if (GameObject* p = top->parent_) {
+            if (!p->removing_ && !p->childrenSwept_) {
+                p->childrenSwept_ = true;
+                parents.push_back(p);
             }
+        }
+        if (top->scene_) addOnce(scenes, top->scene_);
     }
-    if (GameObject* p = g.parent_) {
+    auto removing = [](const GameObject* g) { return g->removing_; };
+    for (GameObject* p : parents) {
+        p->childrenSwept_ = false;
         auto& v = p->children_;
-        v.erase(std::remove(v.begin(), v.end(), &g), v.end());
-    } else if (g.scene_) {
-        g.scene_->removeRoot(&g);
+        v.erase(std::remove_if(v.begin(), v.end(), removing), v.end());
     }
-    Scene* s = g.scene_;
-    if (!s) return;
-    for (auto& p : s->objects_)
-        if (p && std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end()) p.reset();
-    s->objects_.erase(std::remove(s->objects_.begin(), s->objects_.end(), nullptr), s->objects_.end());
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    doomed.reserve(all.size());
+    for (Scene* s : scenes) {
+        s->roots_.erase(std::remove_if(s->roots_.begin(), s->roots_.end(), removing), s->roots_.end());
+        auto& v = s->objects_;
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (!v[r]) continue;
+            if (v[r]->removing_)
+                doomed.push_back(std::move(v[r]));
+            else
+                v[w++] = std::move(v[r]);
+        }
+        v.resize(w);
+    }
+    doomed.clear();  // freed in scene order, as they were made
 }
 
 GameObject* Engine::find(std::string_view nameOrPath) const {
@@ -693,14 +719,15 @@ void Engine::endOfFrame() {
         objs.swap(destroyQueue_);
         // A child whose ancestor is also queued goes with the ancestor: pick the tops
         // before anything is freed.
+        for (GameObject* g : objs) g->removing_ = true;
         std::vector<GameObject*> tops;
         for (GameObject* g : objs) {
             bool ancestorQueued = false;
-            for (GameObject* a = g->parent_; a && !ancestorQueued; a = a->parent_)
-                ancestorQueued = std::find(objs.begin(), objs.end(), a) != objs.end();
+            for (GameObject* a = g->parent_; a && !ancestorQueued; a = a->parent_) ancestorQueued = a->removing_;
             if (!ancestorQueued) tops.push_back(g);
         }
-        for (GameObject* g : tops) removeNow(*g);
+        for (GameObject* g : objs) g->removing_ = false;
+        removeNow(tops);
     }
     compactDispatch();
     sequences_.sweep();

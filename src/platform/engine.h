@@ -176,7 +176,6 @@ private:
     friend class SceneFileLoader;
 
     // lifecycle plumbing
-    void wake(GameObject& g);                 // awake + onEnable down the subtree
     void componentActivated(Component& c);    // after onEnable
     void componentDeactivated(Component& c);  // after onDisable
     void queueStart(Behaviour& b);
@@ -187,7 +186,10 @@ private:
     void runInvokes();
     void endOfFrame();
     void markDestroyed(GameObject& g);
-    void removeNow(GameObject& g);
+    void retire(Component& c);  // a destroyed component leaves the dispatch and its sequences end
+    // Runs the disable and destroy hooks of each subtree, then frees them all, in
+    // time linear in what is removed (and in the lists it is removed from).
+    void removeNow(const std::vector<GameObject*>& tops);
     void unload(Scene& s);
     void activateScene(std::unique_ptr<Scene> s);
     void compactDispatch();

@@ -166,6 +166,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once in a running scene and active all the way up
     bool destroyPending_ = false;
+    bool removing_ = false;       // in the batch the engine is freeing now
+    bool childrenSwept_ = false;  // its children list is already to be swept of that batch
     bool persistent_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
