@@ -1,5 +1,6 @@
 #include "app/demo_blinker.h"
 
+#include "app/demo_bell.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -29,6 +30,9 @@ void DemoBlinker::Press() {
     logf("pressed {}", presses);
 }
 
-void registerDemoClasses() { ClassRegistry::get().add<DemoBlinker>("DemoBlinker"); }
+void registerDemoClasses() {
+    ClassRegistry::get().add<DemoBlinker>("DemoBlinker");
+    ClassRegistry::get().add<DemoBell>("DemoBell");
+}
 
 }  // namespace bb
