@@ -27,7 +27,6 @@ namespace bb {
 
 namespace {
 constexpr float kWidgetStep = 87.36f;   // vertical distance between two target widgets
-constexpr float kPivotStart = 190.13f;  // where the first widget goes
 }  // namespace
 
 void QuestManager::reflect(ClassBuilder<QuestManager>& c) {

@@ -38,7 +38,8 @@ public:
     bool celebration = true;                      // the success sequence plays its sound
     std::vector<Ref<GameObject>> animals = std::vector<Ref<GameObject>>(3);  // target widgets
     Ref<Image> panel;                             // the targets panel
-    float pivotPoint = 190.13f;                   // vertical place of the next widget
+    static constexpr float kPivotStart = 190.13f;  // where the first target widget goes
+    float pivotPoint = kPivotStart;               // vertical place of the next widget
     Vec3 pivot{0, 0, 0};                          // last computed widget place
 
     // ---- scenery, characters and cameras ---------------------------------------------

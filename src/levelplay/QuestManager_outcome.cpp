@@ -2,6 +2,8 @@
 // game over, the stored progress on the way out, and the score.
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "ads/AdsFacade.h"
 #include "ads/BannerAdsManager.h"
 #include "ads/VideoAdsManager.h"
@@ -25,9 +27,8 @@ namespace {
 
 // At least two digits, the sign in front: -1 is "-01".
 std::string twoDigits(int v) {
-    std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return v < 0 ? "-" + digits : digits;
+    const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
+    return fmt::format("{}{:02d}", v < 0 ? "-" : "", magnitude);
 }
 
 // Nearest whole number, halves to the even one (59.5 gives 60, 58.5 gives 58).
@@ -187,7 +188,7 @@ void QuestManager::leaveWithProgress(const char* scene) {
         widget->setActive(false);
         if (Text* t = widget->getComponentInChildren<Text>(true)) t->text.clear();
     }
-    pivotPoint = 190.13f;
+    pivotPoint = kPivotStart;
     // The success panel's buttons all lead here: once one has stored the won level,
     // another press (or a second try after a refused load) only leaves.
     if (!progressStored_) {

@@ -76,8 +76,9 @@ TEST_F(MenuTest, AnAddressOpensOnlyAfterTheRightAnswerAndNeverForAForeignOne) {
     auto events = readTrace(t.file("trace.jsonl"));
     ASSERT_EQ(opened(events), 1u);
     for (auto& e : events) {
-        if (e["kind"] == "open-address")
+        if (e["kind"] == "open-address") {
             EXPECT_EQ(e["address"], "https://play.google.com/store/apps/developer?id=Bright_Bell_School");
+        }
     }
 }
 

@@ -1208,7 +1208,7 @@ struct RayQuery : btBroadphaseRayCallback {
                 lo = Vec3(lo.x, lo.z, lo.y);
                 ld = Vec3(ld.x, ld.z, ld.y);
             }
-            Vec3 n;
+            Vec3 n(0.0f);
             float t = rayCapsule(lo, ld, halfSeg, radius, maxT, n);
             if (t >= 0) {
                 if (d == 0) n = Vec3(n.y, n.x, n.z);
