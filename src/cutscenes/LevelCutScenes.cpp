@@ -2,6 +2,7 @@
 
 #include "core/script_effects.h"
 #include "core/script_helpers.h"
+#include "activities/ThrowBall.h"
 #include "activities/TouchObjects.h"
 #include "levelplay/Fadeinout.h"
 #include "levelplay/QuestManager.h"
@@ -343,6 +344,8 @@ Sequence LevelCutScenes::level7SecondCutScene() {
     co_await wait(1.0f);
     fade();
     co_await wait(1.0f);
+    if (GameObject* ball = Ball.get())
+        if (auto* kick = ball->getComponent<ThrowBall>()) kick->Setting(7, 0);
     if (GameObject* hero = Hero.get(); hero && PlayerPosition) {
         hero->transform().setPosition(PlayerPosition->transform().position());
         hero->transform().setRotation(PlayerPosition->transform().rotation());

@@ -1,6 +1,9 @@
 #include "player/PlayerInputControllerC.h"
 
 #include "core/script_helpers.h"
+#include "levelplay/CollectionQuest.h"
+#include "levelplay/FreeQuests.h"
+#include "levelplay/PointsAndDestinations.h"
 #include "levelplay/QuestManager.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
@@ -45,7 +48,10 @@ void PlayerInputControllerC::reflect(ClassBuilder<PlayerInputControllerC>& c) {
         .field("tutorial", &P::tutorial)
         .field("tutorialprogress", &P::tutorialprogress)
         .field("questM", &P::questM)
+        .field("freeQ", &P::freeQ)
         .field("aifriend", &P::aifriend)
+        .field("colQuest", &P::colQuest)
+        .field("pointAndDest", &P::pointAndDest)
         .field("gameManager", &P::gameManager)
         .field("HomePopUp", &P::HomePopUp)
         .field("collectbook", &P::collectbook)
@@ -105,7 +111,10 @@ void PlayerInputControllerC::start() {
         if (CharacterStatus* s = status()) mainModel = s->mainModel;
     if (AttackControl* ctl = controls()) useAnimStates = ctl->useAnimStates;
     if (!questM) questM = findObjectOfType<QuestManager>();
+    if (!freeQ) freeQ = findObjectOfType<FreeQuests>();
     if (!aifriend) aifriend = findObjectOfType<CompanionAI>();
+    if (!colQuest) colQuest = findObjectOfType<CollectionQuest>();
+    if (!pointAndDest) pointAndDest = findObjectOfType<PointsAndDestinations>();
     setShown(HomePopUp, false);
     setShown(collectbooks, false);
     setShown(collectbookpannel, false);

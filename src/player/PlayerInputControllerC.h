@@ -19,7 +19,10 @@ class AttackControl;
 class CharacterController;
 class CharacterMover;
 class CharacterStatus;
+class CollectionQuest;
 class CompanionAI;
+class FreeQuests;
+class PointsAndDestinations;
 class QuestManager;
 
 struct DodgeSetting {
@@ -54,7 +57,10 @@ public:
     bool tutorial = true;            // cleared at start
     int tutorialprogress = 0;
     Ref<QuestManager> questM;
+    Ref<FreeQuests> freeQ;
     Ref<CompanionAI> aifriend;
+    Ref<CollectionQuest> colQuest;
+    Ref<PointsAndDestinations> pointAndDest;
     Ref<GameObject> gameManager;
     Ref<GameObject> HomePopUp;       // the home pop-up image, hidden at start
 

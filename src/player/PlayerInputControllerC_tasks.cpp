@@ -3,7 +3,9 @@
 #include "core/keys.h"
 #include "core/script_effects.h"
 #include "core/script_helpers.h"
+#include "levelplay/CollectionQuest.h"
 #include "levelplay/NewHealthBarC.h"
+#include "levelplay/PointsAndDestinations.h"
 #include "levelplay/QuestManager.h"
 #include "player/PlayerInputControllerC.h"
 #include "platform/anim/animation.h"
@@ -125,12 +127,15 @@ void PlayerInputControllerC::onTriggerEnter(Collider& other) {
     if (name == "Meat" || name == "Meat(Clone)") {
         if (qm && qm->questId == kMeatQuest) {
             qm->consumed("Meat");
-            // The collection tally of the side quests is not in this game yet.
+            if (CollectionQuest* collection = colQuest.get()) collection->gotOne(&v);
         } else {
             destroy(v);
         }
     }
-    if (tag == "Trigger") v.setActive(false);  // the destinations' next point is not in this game yet
+    if (tag == "Trigger") {
+        v.setActive(false);
+        if (PointsAndDestinations* story = pointAndDest.get()) story->Action();
+    }
     if (name == "Destination") {
         v.setActive(false);
         if (qm) qm->disableArrow();
