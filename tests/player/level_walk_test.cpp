@@ -1,6 +1,6 @@
 // The pupil in the shipped level scene: after the books task's dialogue it walks
-// from its start to the back table with the keys, stopped by the table, and the
-// follow camera keeps it in view.
+// with the stick from its start to the back table, stopped by the table, the follow
+// camera keeping it in view; three books carried to the front table win the level.
 #include "levelplay/level_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -13,9 +13,28 @@ class LevelWalkTest : public LevelTest {
 protected:
     LevelWalkTest() { engine->addModule(std::make_unique<PhysicsWorld>()); }
     Vec3 pupil() { return at("Pupil")->transform().position(); }
+    // Steered with the stick as a child steers: toward a point, relative to the view.
+    void walkTowards(Vec3 goal, double s) {
+        for (int frame = 0; frame < s * 60; ++frame) {
+            Vec3 want = goal - pupil();
+            want.y = 0;
+            if (glm::length(want) < 0.2f) break;
+            Vec3 fwd = at("MainCamera")->transform().forward();
+            fwd.y = 0;
+            fwd = glm::normalize(fwd);
+            const Vec3 right(fwd.z, 0, -fwd.x);
+            want = glm::normalize(want);
+            engine->input().injectAxis("Horizontal", glm::dot(want, right));
+            engine->input().injectAxis("Vertical", glm::dot(want, fwd));
+            step(1);
+        }
+        engine->input().injectAxis("Horizontal", 0);
+        engine->input().injectAxis("Vertical", 0);
+        step(1);
+    }
 };
 
-TEST_F(LevelWalkTest, AfterTheBooksDialogueThePupilWalksToTheBackTableAndStopsAtIt) {
+TEST_F(LevelWalkTest, AfterTheDialogueThePupilWalksToTheBackTableAndWinsWithThreeBooksAtTheFront) {
     startLevel(0);
     seconds(4.1);
     click("Panels/InfoBox/OK");
@@ -25,22 +44,7 @@ TEST_F(LevelWalkTest, AfterTheBooksDialogueThePupilWalksToTheBackTableAndStopsAt
     EXPECT_NEAR(start.y, 0, 0.05f);  // standing on the floor, not falling through it
     ASSERT_TRUE(shown("Level/Zones/Zone0/BackTablePoint"));
 
-    // Steered with the stick as a child steers: toward the table, relative to the view.
-    const Vec3 table = at("Level/School/Classroom/BackTable")->transform().position();
-    for (int frame = 0; frame < 4 * 60; ++frame) {
-        Vec3 want = table - pupil();
-        want.y = 0;
-        Vec3 fwd = at("MainCamera")->transform().forward();
-        fwd.y = 0;
-        fwd = glm::normalize(fwd);
-        const Vec3 right(fwd.z, 0, -fwd.x);
-        want = glm::normalize(want);
-        engine->input().injectAxis("Horizontal", glm::dot(want, right));
-        engine->input().injectAxis("Vertical", glm::dot(want, fwd));
-        step(1);
-    }
-    engine->input().injectAxis("Horizontal", 0);
-    engine->input().injectAxis("Vertical", 0);
+    walkTowards(at("Level/School/Classroom/BackTable")->transform().position(), 4);
     const Vec3 end = pupil();
     EXPECT_NEAR(end.x, 0, 0.3f);
     EXPECT_LT(end.z, -3.6f);   // at the table...
@@ -57,6 +61,21 @@ TEST_F(LevelWalkTest, AfterTheBooksDialogueThePupilWalksToTheBackTableAndStopsAt
     EXPECT_LT(onScreen.x, 0.75f * screen.x);
     EXPECT_GT(onScreen.y, 0.1f * screen.y);
     EXPECT_LT(onScreen.y, 0.9f * screen.y);
+
+    // At the table the pick-up button offers a book; three books to the front table win.
+    ASSERT_TRUE(shown("PupilTasks/CollectBooks"));
+    EXPECT_TRUE(shown("PupilTasks/BookCounter"));
+    for (int i = 0; i < 3; ++i) click("PupilTasks/CollectBooks");
+    EXPECT_EQ(textOf("PupilTasks/BookCounter/Count"), "3");
+    EXPECT_TRUE(shown("Pupil/BookInHand"));
+    ASSERT_TRUE(shown("Level/Zones/Zone0/FrontTableDrop"));
+    // Down the aisle between the desks to the front table.
+    walkTowards({1.5f, 0, -3.4f}, 2);
+    walkTowards({1.5f, 0, 2.4f}, 4);
+    walkTowards(at("Level/Zones/Zone0/FrontTableDrop")->transform().position(), 2);
+    step(2);
+    EXPECT_EQ(qm->outcome(), QuestManager::Outcome::Won);
+    EXPECT_FALSE(shown("Pupil/BookInHand"));
 }
 
 }  // namespace
