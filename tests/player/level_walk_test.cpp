@@ -63,10 +63,10 @@ TEST_F(LevelWalkTest, AfterTheDialogueThePupilWalksToTheBackTableAndWinsWithThre
     EXPECT_LT(onScreen.y, 0.9f * screen.y);
 
     // At the table the pick-up button offers a book; three books to the front table win.
-    ASSERT_TRUE(shown("PupilTasks/CollectBooks"));
-    EXPECT_TRUE(shown("PupilTasks/BookCounter"));
-    for (int i = 0; i < 3; ++i) click("PupilTasks/CollectBooks");
-    EXPECT_EQ(textOf("PupilTasks/BookCounter/Count"), "3");
+    ASSERT_TRUE(shown("HUD/CollectBooks"));
+    EXPECT_TRUE(shown("HUD/BookCounter"));
+    for (int i = 0; i < 3; ++i) click("HUD/CollectBooks");
+    EXPECT_EQ(textOf("HUD/BookCounter/Count"), "3");
     EXPECT_TRUE(shown("Pupil/BookInHand"));
     ASSERT_TRUE(shown("Level/Zones/Zone0/FrontTableDrop"));
     // Down the aisle between the desks to the front table.
