@@ -40,11 +40,6 @@ void Behaviour::cancelInvoke(std::string_view op) {
 }
 bool Behaviour::isInvoking(std::string_view op) const { return engine().isInvoking(*this, op); }
 
-Time& Behaviour::time() const { return engine().time(); }
-Input& Behaviour::input() const { return engine().input(); }
-Settings& Behaviour::settings() const { return engine().settings(); }
-Random& Behaviour::random() const { return engine().random(); }
-
 GameObject* Behaviour::instantiate(GameObject& templ) { return engine().instantiate(templ); }
 GameObject* Behaviour::instantiate(GameObject& templ, Vec3 p, Quat r) { return engine().instantiate(templ, p, r); }
 GameObject* Behaviour::instantiate(GameObject& templ, Transform* parent) {

@@ -72,12 +72,12 @@ public:
     bool isInvoking(std::string_view operation) const;
 
     // ---- services: engine().time(), engine().input(), engine().settings(),
-    // engine().random(), which no field of a script can hide. The bare forms are on
-    // their way out: they warn, and go once no script calls them.
-    [[deprecated("use engine().time()")]] Time& time() const;
-    [[deprecated("use engine().input()")]] Input& input() const;
-    [[deprecated("use engine().settings()")]] Settings& settings() const;
-    [[deprecated("use engine().random()")]] Random& random() const;
+    // engine().random(), which no field of a script can hide. The bare names are
+    // deleted rather than absent, so a bare random() cannot quietly reach C's.
+    Time& time() const = delete;
+    Input& input() const = delete;
+    Settings& settings() const = delete;
+    Random& random() const = delete;
 
     // ---- objects -----------------------------------------------------------
     // A copy of the template (a prefab or any object), named "<name>(Clone)".
