@@ -6,8 +6,6 @@
 #include "cutscenes/ClassSelectionCutScene.h"
 #include "platform/anim/animator.h"
 #include "platform/input.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 
 namespace bb {
 
@@ -21,12 +19,9 @@ void TouchClassSelection::update() {
 }
 
 void TouchClassSelection::checkTouch(Vec2 pos) {
-    Camera* cam = Camera::main(engine());
-    PhysicsWorld* world = PhysicsWorld::of(engine());
-    if (!cam || !world) return;
-    RaycastHit hit;
-    if (!world->raycast(cam->screenPointToRay(pos), hit) || !hit.gameObject) return;
-    GameObject& obj = *hit.gameObject;
+    GameObject* tapped = objectAtScreenPoint(engine(), pos);
+    if (!tapped) return;
+    GameObject& obj = *tapped;
     auto* scene = getComponent<ClassSelectionCutScene>();
 
     if (obj.tag() == "Door") {

@@ -25,6 +25,15 @@ bool tapThisFrame(const Input& in, Vec2& position) {
     return true;
 }
 
+GameObject* objectAtScreenPoint(Engine& engine, Vec2 position) {
+    Camera* cam = Camera::main(engine);
+    PhysicsWorld* world = PhysicsWorld::of(engine);
+    if (!cam || !world) return nullptr;
+    RaycastHit hit;
+    if (!world->raycast(cam->screenPointToRay(position), hit)) return nullptr;
+    return hit.gameObject;
+}
+
 bool pointerTouch(const Input& in, Touch& touch) {
     if (in.touchCount() > 0) {
         touch = in.getTouch(0);
@@ -53,12 +62,9 @@ void TouchObjects::update() {
 }
 
 void TouchObjects::checkTouch(Vec2 pos) {
-    Camera* cam = Camera::main(engine());
-    PhysicsWorld* world = PhysicsWorld::of(engine());
-    if (!cam || !world) return;
-    RaycastHit hit;
-    if (!world->raycast(cam->screenPointToRay(pos), hit) || !hit.gameObject) return;
-    GameObject& obj = *hit.gameObject;
+    GameObject* tapped = objectAtScreenPoint(engine(), pos);
+    if (!tapped) return;
+    GameObject& obj = *tapped;
     QuestManager* qm = getComponent<QuestManager>();
     LevelCutScenes* scenes = getComponent<LevelCutScenes>();
     ChemistryPracticle* lab = getComponent<ChemistryPracticle>();

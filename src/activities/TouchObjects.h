@@ -14,6 +14,12 @@ namespace bb {
 // desktop (and headless) builds a left mouse press. False when there is none.
 bool tapThisFrame(const Input& in, Vec2& position);
 
+class Engine;
+class GameObject;
+// The object the main camera sees at a screen point (the first collider the ray
+// meets), or null without a camera, a physics world or a hit.
+GameObject* objectAtScreenPoint(Engine& engine, Vec2 position);
+
 // The first finger on the screen, or on the desktop builds the left mouse button as
 // one (Began on the press, Moved or Stationary while held, Ended on the release).
 // False when there is neither.
