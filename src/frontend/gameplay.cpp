@@ -161,29 +161,17 @@ void gameplay::refreshAfterBuying() {
     setShown(play, true);
 }
 
-void gameplay::Bikes0() {
-    const auto& b = kRows[0].bars;
+void gameplay::showBars(int row) {
+    const auto& b = kRows[row].bars;
     if (HealthFiller) HealthFiller->fillAmount = b[0];
     if (SpeedFiller) SpeedFiller->fillAmount = b[1];
     if (AttackFiller) AttackFiller->fillAmount = b[2];
     if (DefenceFiller) DefenceFiller->fillAmount = b[3];
 }
 
-void gameplay::Bikes1() {
-    const auto& b = kRows[1].bars;
-    if (HealthFiller) HealthFiller->fillAmount = b[0];
-    if (SpeedFiller) SpeedFiller->fillAmount = b[1];
-    if (AttackFiller) AttackFiller->fillAmount = b[2];
-    if (DefenceFiller) DefenceFiller->fillAmount = b[3];
-}
-
-void gameplay::Bikes2() {
-    const auto& b = kRows[2].bars;
-    if (HealthFiller) HealthFiller->fillAmount = b[0];
-    if (SpeedFiller) SpeedFiller->fillAmount = b[1];
-    if (AttackFiller) AttackFiller->fillAmount = b[2];
-    if (DefenceFiller) DefenceFiller->fillAmount = b[3];
-}
+void gameplay::Bikes0() { showBars(0); }
+void gameplay::Bikes1() { showBars(1); }
+void gameplay::Bikes2() { showBars(2); }
 
 void gameplay::nextteam() {
     click();

@@ -62,6 +62,7 @@ private:
     void showOwned();
     void showByFlag(int k, int flag);
     void refreshAfterBuying();
+    void showBars(int row);  // the stat bars of the character in that row of the table
     void videoOutcome(bool watched, int index);
     Vec3 spot(int k) const;
 };
