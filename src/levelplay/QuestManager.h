@@ -204,6 +204,7 @@ private:
     Sequence openPanelAfterFade(bool quiz);
     Sequence playExerciseRoutine();
     Sequence cutSceneRoutine(float sceneTime);
+    void logLateWin();
 
     Outcome outcome_ = Outcome::Open;
     bool lateWinLogged_ = false;

@@ -66,8 +66,7 @@ void QuestManager::update() {
     if (counter == static_cast<int>(Amount.size()) && questRow(questId).quest >= 0) {
         startQuest = false;
         if (outcome_ == Outcome::Lost) {
-            if (!lateWinLogged_) logLine("the level is already lost: its completed targets do not win it");
-            lateWinLogged_ = true;
+            logLateWin();
         } else if (outcome_ == Outcome::Open) {
             if (questId == 1) logLine("ok");
             questSuccessfull();
@@ -97,9 +96,17 @@ void QuestManager::UpdateLevelTimer(float totalSeconds) {
 
 // ---- success ----------------------------------------------------------------------------
 
+// A lost level may hear of completed targets many times (each report, key L, a late
+// success call); saying so once per set-up keeps the log readable.
+void QuestManager::logLateWin() {
+    if (lateWinLogged_) return;
+    lateWinLogged_ = true;
+    logLine("the level is already lost: its completed targets do not win it");
+}
+
 void QuestManager::questSuccessfull() {
     if (outcome_ == Outcome::Lost) {
-        logLine("the level is already lost: its completed targets do not win it");
+        logLateWin();
         return;
     }
     outcome_ = Outcome::Won;

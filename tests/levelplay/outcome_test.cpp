@@ -301,6 +301,23 @@ TEST_F(OutcomeTest, ALostLevelIsNotWonByLaterReportsOrByKeyL) {
     EXPECT_TRUE(shown("Panels/GameOverWindow"));
 }
 
+TEST_F(OutcomeTest, ALostLevelSaysOncePerSetUpThatLateSuccessesDoNotCount) {
+    startLevel(1);
+    qm->GameOver();
+    LogCapture log;
+    qm->targetKilled(engine->activeScene()->createObject("Success"));
+    step(2);
+    qm->questSuccessfull();  // a script reporting success after the loss, twice
+    qm->questSuccessfull();
+    const std::string line = "the level is already lost: its completed targets do not win it";
+    EXPECT_EQ(log.count(line), 1u);
+    EXPECT_EQ(qm->outcome(), QuestManager::Outcome::Lost);
+    startLevel(1);  // a new set-up may say it again
+    qm->GameOver();
+    qm->questSuccessfull();
+    EXPECT_EQ(log.count(line), 2u);
+}
+
 TEST_F(OutcomeTest, SkipOpensTheLevelMapAtNormalSpeed) {
     shared::skipvalue = 1;
     startLevel(4);
