@@ -1,0 +1,52 @@
+cmake_minimum_required(VERSION 3.20)
+# The engine layer knows nothing of the game: no file under src/platform may include a
+# header of another folder of src/ (core/, levelplay/, app/, ...), by its folder name
+# or by climbing out with "../". Run as
+#   cmake -DSRC=<the src folder> -P platform_boundary.cmake
+# It fails naming every offending file, line and include.
+if(NOT SRC OR NOT IS_DIRECTORY "${SRC}/platform")
+  message(FATAL_ERROR "platform_boundary: SRC must name a src folder with a platform/ in it (got \"${SRC}\")")
+endif()
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+
+# The game's folders are every folder of src/ but the platform itself.
+file(GLOB entries LIST_DIRECTORIES true "${SRC}/*")
+set(game_dirs "")
+foreach(entry ${entries})
+  get_filename_component(name "${entry}" NAME)
+  if(IS_DIRECTORY "${entry}" AND NOT name STREQUAL "platform")
+    list(APPEND game_dirs "${name}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE sources "${SRC}/platform/*.h" "${SRC}/platform/*.hpp" "${SRC}/platform/*.cpp" "${SRC}/platform/*.inl")
+set(faults "")
+foreach(file ${sources})
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  get_filename_component(dir "${file}" DIRECTORY)
+  file(RELATIVE_PATH shown "${SRC}/.." "${file}")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" path "${line}")
+    set(bad FALSE)
+    string(REGEX MATCH "^[^/]+" top "${path}")
+    if(top IN_LIST game_dirs)
+      set(bad TRUE)
+    elseif(path MATCHES "\\.\\./")
+      get_filename_component(target "${dir}/${path}" ABSOLUTE)
+      string(FIND "${target}/" "${SRC}/platform/" at)
+      if(NOT at EQUAL 0)
+        set(bad TRUE)
+      endif()
+    endif()
+    if(bad)
+      string(STRIP "${line}" line)
+      string(APPEND faults "\n  ${shown}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "the engine layer includes game headers (src/platform must know nothing of the game):${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "platform_boundary: ${count} platform files include no game header")

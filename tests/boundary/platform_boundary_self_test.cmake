@@ -1,0 +1,40 @@
+cmake_minimum_required(VERSION 3.20)
+# The boundary check itself: on a made-up source tree it must fail, naming each file
+# that reaches into the game (by folder name or by "../"), and pass over includes that
+# stay inside the platform. Run as cmake -DCHECK=<platform_boundary.cmake> -DWORK=<dir> -P this.
+file(REMOVE_RECURSE "${WORK}")
+file(WRITE "${WORK}/src/core/keys.h" "#pragma once\n")
+file(WRITE "${WORK}/src/levelplay/QuestManager.h" "#pragma once\n")
+file(WRITE "${WORK}/src/platform/engine.h" "#pragma once\n#include <vector>\n")
+file(WRITE "${WORK}/src/platform/render/inside.cpp" "#include \"platform/engine.h\"\n#include \"../engine.h\"\n")
+file(WRITE "${WORK}/src/platform/kit/by_name.cpp" "#include \"platform/engine.h\"\n  #  include \"core/keys.h\"\n")
+file(WRITE "${WORK}/src/platform/ui/climbs.h" "#include \"../../levelplay/QuestManager.h\"\n")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${WORK}/src -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+set(problems "")
+if(rc EQUAL 0)
+  string(APPEND problems "\n  the check passed a tree that includes game headers")
+endif()
+foreach(expected "src/platform/kit/by_name.cpp: #  include \"core/keys.h\"" "src/platform/ui/climbs.h: #include \"../../levelplay/QuestManager.h\"")
+  string(FIND "${all}" "${expected}" at)
+  if(at EQUAL -1)
+    string(APPEND problems "\n  not named: ${expected}")
+  endif()
+endforeach()
+string(FIND "${all}" "inside.cpp" at)
+if(NOT at EQUAL -1)
+  string(APPEND problems "\n  an include inside the platform was named")
+endif()
+
+# A clean tree passes.
+file(REMOVE "${WORK}/src/platform/kit/by_name.cpp" "${WORK}/src/platform/ui/climbs.h")
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${WORK}/src -P ${CHECK} RESULT_VARIABLE clean ERROR_VARIABLE cleanErr)
+if(NOT clean EQUAL 0)
+  string(APPEND problems "\n  a clean tree failed: ${cleanErr}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+if(problems)
+  message(FATAL_ERROR "platform_boundary.cmake:${problems}\noutput was:\n${all}")
+endif()
