@@ -25,15 +25,6 @@ bool tapThisFrame(const Input& in, Vec2& position) {
     return true;
 }
 
-GameObject* objectAtScreenPoint(Engine& engine, Vec2 position) {
-    Camera* cam = Camera::main(engine);
-    PhysicsWorld* world = PhysicsWorld::of(engine);
-    if (!cam || !world) return nullptr;
-    RaycastHit hit;
-    if (!world->raycast(cam->screenPointToRay(position), hit)) return nullptr;
-    return hit.gameObject;
-}
-
 bool pointerTouch(const Input& in, Touch& touch) {
     if (in.touchCount() > 0) {
         touch = in.getTouch(0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/behaviour.h"
+#include "platform/camera/screen_pick.h"  // Required for: objectAtScreenPoint, what a tap meets
 #include "platform/input.h"
 #include "platform/reflect.h"
 
@@ -13,12 +14,6 @@ namespace bb {
 // The tap of this frame: on phones exactly one finger in its first frame, on the
 // desktop (and headless) builds a left mouse press. False when there is none.
 bool tapThisFrame(const Input& in, Vec2& position);
-
-class Engine;
-class GameObject;
-// The object the main camera sees at a screen point (the first collider the ray
-// meets), or null without a camera, a physics world or a hit.
-GameObject* objectAtScreenPoint(Engine& engine, Vec2 position);
 
 // The first finger on the screen, or on the desktop builds the left mouse button as
 // one (Began on the press, Moved or Stationary while held, Ended on the release).

@@ -83,8 +83,9 @@ public:
     // ---- gestures -------------------------------------------------------------
     // This frame's gesture events, in finger order (start before held, held before end).
     const std::vector<Gesture>& gestures() const;
-    // Finds the object under a screen point. The physics world sets one that casts a
-    // ray from the main camera; without any, gestures pick nothing.
+    // Finds the object under a screen point. installPlatformModules sets one that casts
+    // a ray from the main camera (pickGesturesThroughMainCamera); without any, gestures
+    // pick nothing.
     void setGesturePicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
     bool hasGesturePicker() const { return static_cast<bool>(picker_); }
 

@@ -71,4 +71,23 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return target + (change + temp) * e;
 }
 
+std::optional<Ray> screenPointToRay(const Mat4& viewProj, Vec2 sp, const Rect& viewport) {
+    if (!(viewport.width > 0) || !(viewport.height > 0) || !std::isfinite(viewport.width + viewport.height))
+        return std::nullopt;
+    if (!std::isfinite(sp.x + sp.y) || !viewport.contains(sp)) return std::nullopt;
+    const float det = glm::determinant(viewProj);
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return std::nullopt;
+    const Vec2 ndc{(sp.x - viewport.x) / viewport.width * 2 - 1, (sp.y - viewport.y) / viewport.height * 2 - 1};
+    const Mat4 inv = glm::inverse(viewProj);
+    const Vec4 a = inv * Vec4(ndc, -1, 1), b = inv * Vec4(ndc, 1, 1);
+    // A w of zero puts the near or far plane at infinity: no ray starts there.
+    if (!(std::fabs(a.w) > 1e-12f) || !(std::fabs(b.w) > 1e-12f)) return std::nullopt;
+    const Vec3 nearPoint = Vec3(a) / a.w, farPoint = Vec3(b) / b.w;
+    const Vec3 d = farPoint - nearPoint;
+    const float len = glm::length(d);
+    if (!(len > 1e-12f) || !std::isfinite(len) || !std::isfinite(nearPoint.x + nearPoint.y + nearPoint.z))
+        return std::nullopt;
+    return Ray{nearPoint, d / len};
+}
+
 }  // namespace bb

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>        // Required for: quat
 #include <glm/gtc/matrix_transform.hpp>  // Required for: translate, scale, perspective
 #include <cmath>
+#include <optional>
 
 namespace bb {
 
@@ -29,6 +30,20 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     bool operator==(const Rect&) const = default;
 };
+
+// A half-line from origin along a unit direction.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 getPoint(float distance) const { return origin + direction * distance; }
+};
+
+// The ray through a screen point of a view-projection matrix (OpenGL clip space) drawn
+// in a viewport; points and viewport are window pixels, origin bottom left. It starts
+// on the near plane; an orthographic view gives parallel rays. None when the viewport
+// has no area, the point lies outside it (edges count as inside), or the matrix cannot
+// be inverted.
+std::optional<Ray> screenPointToRay(const Mat4& viewProj, Vec2 screenPoint, const Rect& viewport);
 
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/audio/audio_module.h"
+#include "platform/camera/screen_pick.h"
 #include "platform/devtools/debug_overlay.h"
 #include "platform/input/input_module.h"
 #include "platform/particles/particle_module.h"
@@ -49,6 +50,7 @@ void registerPlatformClasses() {
 void installPlatformModules(Engine& engine, const PlatformOptions& options) {
     engine.addModule(std::make_unique<InputModule>(engine));
     engine.addModule(std::make_unique<PhysicsWorld>());
+    pickGesturesThroughMainCamera(engine);
     if (options.drawing) {
         engine.addModule(std::make_unique<Window>(engine, WindowOptions{options.headless, options.width, options.height}));
         engine.addModule(std::make_unique<ParticleModule>());

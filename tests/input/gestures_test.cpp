@@ -1,6 +1,7 @@
 // Gestures in a running engine: the object under the finger comes from a ray
 // through the main camera, as the demon's on-screen arrows need it.
 #include "platform/behaviour.h"
+#include "platform/camera/screen_pick.h"
 #include "platform/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -25,6 +26,7 @@ class GestureTest : public EngineTest {
 protected:
     GestureTest() {
         engine->addModule(std::make_unique<PhysicsWorld>());
+        pickGesturesThroughMainCamera(*engine);
         engine->input().setScreenSize({1280, 720});
         Scene& s = engine->newScene("Demon");
         GameObject* cam = s.createObject("Main Camera");

@@ -6,7 +6,7 @@
 #include "platform/camera/minimap.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/physics/vehicle_drive.h"
+#include "platform/vehicle/vehicle_drive.h"
 #include "platform/render/camera.h"
 
 namespace bb::test {

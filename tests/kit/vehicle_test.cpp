@@ -3,7 +3,7 @@
 
 #include "kit/kit_fixture.h"
 #include "platform/input.h"
-#include "platform/physics/vehicle_drive.h"
+#include "platform/vehicle/vehicle_drive.h"
 #include "platform/render/camera.h"
 
 namespace bb::test {

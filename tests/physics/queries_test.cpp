@@ -1,7 +1,9 @@
-// Ray casts, the screen-point ray, sphere overlaps and mesh colliders.
+// Ray casts, taps on the screen, sphere overlaps and mesh colliders.
 #include <cmath>
 
 #include "physics/physics_fixture.h"
+#include "platform/camera/screen_pick.h"
+#include "platform/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -184,37 +186,23 @@ TEST_F(RayTest, APartMovedOnABodyIsFoundWhereItIsNow) {
     EXPECT_EQ(hit.gameObject, door);
 }
 
-TEST(ScreenPointRay, GoesThroughThePointFromTheNearPlane) {
-    Mat4 proj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
-    Mat4 view = glm::lookAt(Vec3(0, 2, -10), Vec3(0, 2, 0), Vec3(0, 1, 0));
-    Vec2 screen{1280, 720};
-    Ray centre = screenPointToRay(proj * view, {640, 360}, screen);
-    EXPECT_NEAR(centre.direction.z, 1, 1e-4f);
-    EXPECT_NEAR(centre.origin.z, -9.7f, 1e-3f);
-    EXPECT_NEAR(centre.origin.y, 2, 1e-4f);
-    // The top of the screen (origin bottom left) looks up by half the field of view.
-    Ray top = screenPointToRay(proj * view, {640, 720}, screen);
-    EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * kRad2Deg, 30, 0.01f);
-    Ray right = screenPointToRay(proj * view, {1280, 360}, screen);
-    EXPECT_LT(right.direction.x, -0.5f) << "the camera looks along +z, so its right is -x";
-    // A degenerate screen gives a ray that still has a direction.
-    Ray none = screenPointToRay(proj * view, {1, 1}, {0, 0});
-    EXPECT_NEAR(glm::length(none.direction), 1, 1e-5f);
-}
-
-TEST_F(PhysicsTest, AScreenTapPicksTheObjectUnderIt) {
+TEST_F(PhysicsTest, AScreenTapPicksWhatTheMainCameraSeesUnderIt) {
+    engine->input().setScreenSize({1280, 720});
     GameObject* cam = object("Main Camera", {0, 0, -10});
     cam->setTag("MainCamera");
     auto* camera = cam->addComponent<Camera>();
-    box("Board", {0, 0, 0}, {2, 2, 0.2f});
-    auto picker = world->makePicker([&](Vec2 p) {
-        return screenPointToRay(camera->projectionMatrix(16.0f / 9.0f) * camera->viewMatrix(), p, {1280, 720});
-    });
+    GameObject* board = box("Board", {0, 0, 0}, {2, 2, 0.2f});
     steps(1);
-    GameObject* hit = picker({640, 360});
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->name(), "Board");
-    EXPECT_EQ(picker({5, 5}), nullptr);
+    EXPECT_EQ(objectAtScreenPoint(*engine, {640, 360}), board);
+    EXPECT_EQ(objectAtScreenPoint(*engine, {5, 5}), nullptr) << "beside the board";
+    EXPECT_EQ(objectAtScreenPoint(*engine, {-40, 360}), nullptr) << "outside the window";
+    // Drawn in the right half only: its centre moves there, and the left half is not its view.
+    camera->rect = {0.5f, 0, 0.5f, 1};
+    EXPECT_EQ(objectAtScreenPoint(*engine, {960, 360}), board);
+    EXPECT_EQ(objectAtScreenPoint(*engine, {320, 360}), nullptr);
+    cam->setTag("Untagged");
+    camera->setEnabled(false);
+    EXPECT_EQ(objectAtScreenPoint(*engine, {960, 360}), nullptr) << "no main camera";
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatItTouches) {

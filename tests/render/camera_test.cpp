@@ -74,6 +74,26 @@ TEST_F(CameraTest, ViewportRectScalesPixelsForAnInset) {
     EXPECT_NEAR(s.y, 540 + 90, 0.5f);
 }
 
+TEST_F(CameraTest, AnInsetCastsRaysOnlyInsideItsViewAndPlacesPointsEverywhere) {
+    Camera* c = make("Map", {0, 0, -10}, {0, 0, 0});
+    c->rect = {0.5f, 0, 0.5f, 1};  // the right half of the window
+    Ray centre = c->screenPointToRay(Vec2(960, 360));
+    EXPECT_NEAR(centre.direction.z, 1, 1e-4f);
+    EXPECT_NEAR(centre.origin.z, -10 + c->nearClipPlane, 1e-3f);
+    const std::optional<Ray> same = screenPointToRay(c->projectionMatrix() * c->viewMatrix(), {960, 360}, c->viewport());
+    ASSERT_TRUE(same.has_value());
+    EXPECT_EQ(centre.origin, same->origin) << "one ray for cameras and taps";
+    EXPECT_EQ(centre.direction, same->direction);
+    // The left half is not its view: a ray that goes nowhere, from the camera.
+    Ray outside = c->screenPointToRay(Vec2(320, 360));
+    EXPECT_EQ(outside.direction, Vec3(0));
+    EXPECT_EQ(outside.origin, Vec3(0, 0, -10));
+    // Placing a point at a distance still extends the view beyond its edge.
+    Vec3 left = c->screenToWorldPoint({320, 360, 10});
+    EXPECT_NEAR(left.z, 0, 1e-4f);
+    EXPECT_NEAR(c->worldToScreenPoint(left).x, 320, 0.05f);
+}
+
 TEST_F(CameraTest, MainIsTheEnabledTaggedCameraElseTheLastMainOne) {
     Camera* a = make("A", {0, 0, -5}, {0, 0, 0});
     Camera* b = make("B", {0, 0, -5}, {0, 0, 0}, "MainCamera");

@@ -98,15 +98,6 @@ size_t PhysicsWorld::contactCount() const { return impl_->contacts.size(); }
 
 void PhysicsWorld::beginFrame(Engine& e) {
     impl_->engine = &e;
-    // Gestures pick what lies under the finger: the first collider on the ray from the
-    // main camera, unless someone gave input a picker of their own.
-    if (!e.input().hasGesturePicker()) {
-        Engine* engine = &e;
-        e.input().setGesturePicker(makePicker([engine](Vec2 p) {
-            Camera* cam = Camera::main(*engine);
-            return cam ? cam->screenPointToRay(p) : Ray{{0, 0, 0}, {0, 0, 0}};
-        }));
-    }
 }
 
 void PhysicsWorld::fixedStep(Engine& e, float dt) {
@@ -1304,29 +1295,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, in
     std::sort(cb.found.begin(), cb.found.end(), [](const ColRec* a, const ColRec* b) { return a->serial < b->serial; });
     for (ColRec* r : cb.found) out.push_back(r->col);
     return out;
-}
-
-std::function<GameObject*(Vec2)> PhysicsWorld::makePicker(std::function<Ray(Vec2)> screenRay) {
-    return [this, screenRay = std::move(screenRay)](Vec2 p) -> GameObject* {
-        RaycastHit h;
-        if (screenRay && raycast(screenRay(p), h)) return h.gameObject;
-        return nullptr;
-    };
-}
-
-Ray screenPointToRay(const Mat4& viewProj, Vec2 sp, Vec2 size) {
-    Ray r;
-    if (!(size.x > 0) || !(size.y > 0)) return r;
-    Vec2 ndc{sp.x / size.x * 2 - 1, sp.y / size.y * 2 - 1};
-    Mat4 inv = glm::inverse(viewProj);
-    Vec4 a = inv * Vec4(ndc, -1, 1), b = inv * Vec4(ndc, 1, 1);
-    if (a.w == 0 || b.w == 0) return r;
-    Vec3 na = Vec3(a) / a.w, nb = Vec3(b) / b.w;
-    Vec3 d = nb - na;
-    float len = glm::length(d);
-    r.origin = na;
-    if (len > 0 && std::isfinite(len)) r.direction = d / len;
-    return r;
 }
 
 }  // namespace bb

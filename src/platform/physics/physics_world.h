@@ -23,7 +23,6 @@
 
 #include "platform/engine.h"
 #include "platform/physics/colliders.h"
-#include "platform/render/camera.h"  // Required for: Ray
 
 namespace bb {
 
@@ -52,10 +51,6 @@ struct RaycastHit {
     Vec3 normal{0, 1, 0};
     float distance = 0;
 };
-
-// A ray through a screen point (pixels, origin bottom left) for a view-projection
-// matrix with OpenGL's clip space: it starts on the near plane.
-Ray screenPointToRay(const Mat4& viewProj, Vec2 screenPoint, Vec2 screenSize);
 
 class PhysicsWorld final : public EngineModule {
 public:
@@ -95,9 +90,6 @@ public:
     // Puts every static and kinematic collider where its transform is now. Queries do
     // this by themselves once per frame; call it after moving scenery in the same frame.
     void syncTransforms();
-
-    // A picker for the touch gestures: the object hit by the ray through a screen point.
-    std::function<GameObject*(Vec2)> makePicker(std::function<Ray(Vec2)> screenRay);
 
     // ---- counts (tests, benchmarks, inspector) ---------------------------------------
     size_t colliderCount() const;

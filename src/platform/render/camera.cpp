@@ -76,18 +76,14 @@ float Camera::aspect() const {
 
 // ---- screen and world ------------------------------------------------------------
 
-Ray Camera::screenPointToRay(Vec2 sp) const {
+Rect Camera::viewport() const {
     Vec2 off = pixelOffset(), size = pixelSize();
-    Vec2 ndc{(sp.x - off.x) / size.x * 2 - 1, (sp.y - off.y) / size.y * 2 - 1};
-    Mat4 inv = glm::inverse(projectionMatrix() * viewMatrix());
-    Vec4 a = inv * Vec4(ndc, -1, 1), b = inv * Vec4(ndc, 1, 1);
-    Vec3 na = Vec3(a) / a.w, nb = Vec3(b) / b.w;
-    Ray r;
-    r.origin = na;
-    Vec3 d = nb - na;
-    float len = glm::length(d);
-    r.direction = len > 0 ? d / len : transform().forward();
-    return r;
+    return {off.x, off.y, size.x, size.y};
+}
+
+Ray Camera::screenPointToRay(Vec2 sp) const {
+    if (std::optional<Ray> r = bb::screenPointToRay(projectionMatrix() * viewMatrix(), sp, viewport())) return *r;
+    return Ray{transform().position(), Vec3(0)};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
@@ -100,21 +96,14 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 sp) const {
+    // The plane at distance z along forward, read through the same projection the
+    // camera draws with (so it holds for points outside the viewport too).
     const Transform& t = transform();
-    if (orthographic) {
-        Vec2 off = pixelOffset(), size = pixelSize();
-        float h = orthographicSize;
-        float x = ((sp.x - off.x) / size.x * 2 - 1) * h * aspect();
-        float y = ((sp.y - off.y) / size.y * 2 - 1) * h;
-        return t.position() + t.right() * x + t.up() * y + t.forward() * sp.z;
-    }
-    Ray r = screenPointToRay(Vec2(sp));
-    // The ray starts on the near plane; walk to the plane at distance z along forward.
-    Vec3 f = t.forward();
-    float along = glm::dot(r.direction, f);
-    if (std::abs(along) < 1e-6f) return r.origin;
-    float s = (sp.z - glm::dot(r.origin - t.position(), f)) / along;
-    return r.origin + r.direction * s;
+    const Rect v = viewport();
+    const float nx = (sp.x - v.x) / v.width * 2 - 1, ny = (sp.y - v.y) / v.height * 2 - 1;
+    float halfHeight = std::max(orthographicSize, 1e-4f);
+    if (!orthographic) halfHeight = std::tan(std::clamp(fieldOfView, 0.1f, 179.0f) * 0.5f * kDeg2Rad) * sp.z;
+    return t.position() + t.right() * (nx * halfHeight * aspect()) + t.up() * (ny * halfHeight) + t.forward() * sp.z;
 }
 
 // ---- the main camera ----------------------------------------------------------------

@@ -15,12 +15,6 @@ class Engine;
 template <class C>
 class ClassBuilder;
 
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};  // unit length
-    Vec3 getPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera final : public Component {
 public:
     // ---- designer fields ---------------------------------------------------------
@@ -44,8 +38,12 @@ public:
     float aspect() const;           // of its viewport
     Vec2 pixelSize() const;         // its viewport in pixels
     Vec2 pixelOffset() const;       // its viewport's bottom left in pixels
+    Rect viewport() const;          // offset and size, in pixels
 
-    // A ray from the camera through a screen point (pixels, bottom-left origin).
+    // A ray from the camera through a screen point (pixels, bottom-left origin), the
+    // one bb::screenPointToRay gives for this view. A point outside the viewport, or a
+    // view that cannot be inverted, gives a ray with no direction from the camera:
+    // raycasts meet nothing along it.
     Ray screenPointToRay(Vec2 screenPoint) const;
     Ray screenPointToRay(Vec3 screenPoint) const { return screenPointToRay(Vec2(screenPoint)); }
     // Screen pixels (bottom-left origin); z is the distance in front of the camera

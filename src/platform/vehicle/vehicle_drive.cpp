@@ -1,4 +1,4 @@
-#include "platform/physics/vehicle_drive.h"
+#include "platform/vehicle/vehicle_drive.h"
 
 #include <algorithm>
 #include <cmath>
