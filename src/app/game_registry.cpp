@@ -5,6 +5,7 @@
 namespace bb {
 
 // Each subsystem folder defines its function in its own register_<folder>.cpp.
+void registerCoreGameClasses();
 void registerLevelplayClasses();
 void registerPlayerClasses();
 void registerCutscenesClasses();
@@ -18,6 +19,7 @@ void registerGameClasses() {
     if (done) return;
     done = true;
     registerPlatformClasses();
+    registerCoreGameClasses();
     registerLevelplayClasses();
     registerPlayerClasses();
     registerCutscenesClasses();

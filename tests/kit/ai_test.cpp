@@ -1,6 +1,7 @@
 // The enemy AI noticing, chasing and attacking; the companion following and stopping.
 #include "kit/kit_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/kit/kit_rules.h"
 
 namespace bb::test {
 namespace {
@@ -125,6 +126,44 @@ TEST_F(AiTest, CompanionFightsAnEnemyThatComesNear) {
     seconds(3);
     EXPECT_EQ(ai->followState, 1);
     EXPECT_LT(monster->getComponent<CharacterStatus>()->health, 100);
+}
+
+// The sides are the game's to name: another game's tags, and none at all.
+TEST_F(AiTest, TheSidesAreTheTagsTheGameNames) {
+    const KitRules game = kitRules();
+    struct Restore {
+        KitRules rules;
+        ~Restore() { setKitRules(rules); }
+    } restore{game};
+    setKitRules({"Knight", "Goblin"});
+    GameObject* player = character("Pupil", {0, 0, 0}, "Player");
+    GameObject* knight = character("Knight", {0, 0, -3}, "Knight");
+    GameObject* monster = character("Monster", {0, 0, 10}, "Goblin");
+    auto* ai = monster->addComponent<EnemyAI>();
+    ai->detectRange = 15;
+    seconds(0.5f);
+    ASSERT_NE(ai->followTarget.get(), nullptr);
+    EXPECT_EQ(&ai->followTarget->gameObject(), knight) << "the knight is this game's player";
+    auto* pet = character("Pet", {2, 0, 8})->addComponent<CompanionAI>();
+    pet->master = knight;
+    pet->detectRange = 10;
+    seconds(3);
+    EXPECT_LT(monster->getComponent<CharacterStatus>()->health, 100) << "the companion fights the goblin";
+    // A character of the game's player side is kept for revive; a "Player" here is not that side.
+    knight->getComponent<CharacterStatus>()->Death();
+    Ref<GameObject> pupil(player);
+    player->getComponent<CharacterStatus>()->Death();
+    step(1);
+    EXPECT_FALSE(knight->activeSelf());
+    EXPECT_FALSE(pupil);
+    // A game that names no sides: enemies find no one by tag.
+    setKitRules({});
+    character("Loner", {30, 0, 0}, "Untagged");
+    auto* lost = character("Lost", {30, 0, 5}, "Goblin")->addComponent<EnemyAI>();
+    lost->detectRange = 15;
+    seconds(0.5f);
+    EXPECT_EQ(lost->followTarget.get(), nullptr);
+    EXPECT_EQ(lost->followState, 2);
 }
 
 TEST_F(AiTest, CompanionShoutsWhenItAttacksAndCriesWhenHit) {

@@ -1,9 +1,9 @@
 // The chibi characters drawn in a few of their clips: every pupil recognisable by its
 // shirt, and a raised arm really above the head.
 #include "app/game_registry.h"
+#include "core/character_model.h"
 #include "platform/anim/animator.h"
 #include "platform/assets.h"
-#include "platform/kit/character_model.h"
 #include "render/render_fixture.h"
 
 namespace bb::test {

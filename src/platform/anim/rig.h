@@ -44,7 +44,7 @@ inline constexpr const char* LegBR = "LegBR";
 
 // Proportions of a chibi character: the head a third of the height.
 struct RigShape {
-    float height = 1.2f;  // a pupil; a teacher is 1.7
+    float height = 1.2f;  // units, feet to crown
 };
 
 // Makes the bare part hierarchy (no meshes) under parent, or as a root when parent is

@@ -1,4 +1,4 @@
-// The minimap: a top-down inset that follows a placement (the pupil, or the vehicle
+// The minimap: a top-down inset that follows a placement (the player, or the vehicle
 // while driving), and markers on objects that show on it while switched on.
 //
 // MiniMap sits on an object with a Camera: each frame it puts that camera high above
@@ -50,7 +50,7 @@ public:
 
     static void reflect(ClassBuilder<MiniMap>& c);
 
-    // Switches the followed placement (driving: the vehicle; walking: the pupil).
+    // Switches the followed placement (driving: the vehicle; walking: the character).
     void setTarget(Transform* t) { target = t; }
     // Where a world point shows on the map: 0..1 across and up the inset (outside
     // that range: off the map).

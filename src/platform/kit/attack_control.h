@@ -18,7 +18,7 @@ public:
     std::string JoystickOnOff = "10";   // speed setting: "0" stands still, "10" normal, "16" sprint
     Ref<Transform> attackPoint;         // where shots start
     bool shootingMode = false;          // aims with the chest while shooting (CharacterIK)
-    Ref<GameObject> mainModel;          // the visible model (the pupil, or the horse when riding)
+    Ref<GameObject> mainModel;          // the visible model (the character, or the horse when riding)
     bool useAnimStates = true;          // the model plays states (true) or legacy clips
     Ref<GameObject> pet;                // the summoned companion, if any
     Ref<GameObject> Maincam;            // the camera to keep when a map starts

@@ -88,7 +88,7 @@ void CharacterAI::fight(Transform& target, const char* sideTag, float dt) {
         castTimer_ -= dt;
         stand();
         if (castTimer_ < 0)
-            if (Transform* t = castTarget_.get()) land(*t, castSide_);
+            if (Transform* t = castTarget_.get()) land(*t, castSide_.c_str());
         return;
     }
     if (dist > approachDistance) {

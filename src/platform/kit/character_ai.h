@@ -56,7 +56,7 @@ protected:
     float attackTimer_ = 0;    // until the next attack may start
     float castTimer_ = -1;     // until a started blow lands (< 0: none under way)
     Ref<Transform> castTarget_;
-    const char* castSide_ = "Enemy";
+    std::string castSide_;     // the side of the blow under way
     float fall_ = 0;
     bool grounded_ = false;
     int animShown_ = -1;       // what the animation shows: 0 idle, 1 moving

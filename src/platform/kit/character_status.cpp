@@ -4,6 +4,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
+#include "platform/kit/kit_rules.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 
@@ -85,7 +86,8 @@ void CharacterStatus::Death() {
     if (GameObject* body = deathBody.get())
         instantiate(*body, transform().position(), transform().rotation());
     // The player comes back by revive; everything else is gone for good.
-    if (gameObject().compareTag("Player"))
+    const std::string& player = kitRules().playerTag;
+    if (!player.empty() && gameObject().compareTag(player))
         gameObject().setActive(false);
     else
         destroy(gameObject());

@@ -1,9 +1,11 @@
 #include "platform/kit/companion_ai.h"
 
 #include <limits>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/kit/character_status.h"
+#include "platform/kit/kit_rules.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
 
@@ -56,7 +58,8 @@ Transform* CompanionAI::enemy() {
     if (!e && engine().time().time() >= nextSearch_) {
         nextSearch_ = engine().time().time() + 0.25;
         float best = std::numeric_limits<float>::max();
-        for (GameObject* g : findGameObjectsWithTag("Enemy")) {
+        const std::string& hostile = kitRules().enemyTag;
+        for (GameObject* g : hostile.empty() ? std::vector<GameObject*>{} : findGameObjectsWithTag(hostile)) {
             float d = flatDistance(g->transform().position(), transform().position());
             if (d < best && usable(&g->transform())) {
                 best = d;
@@ -76,7 +79,7 @@ void CompanionAI::update() {
         return;
     }
     if (Transform* e = enemy()) {
-        fight(*e, "Player", dt);
+        fight(*e, kitRules().playerTag.c_str(), dt);
         return;
     }
     castTimer_ = -1;

@@ -1,5 +1,5 @@
 // A companion: follows its master (or another follow target) and stops within
-// followDistance; fights the nearest enemy (tagged "Enemy") that comes within
+// followDistance; fights the nearest enemy (the kit's enemy tag) that comes within
 // detectRange. stop() makes it stay where it is; follow() sends it after its
 // master again.
 #pragma once

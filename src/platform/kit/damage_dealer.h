@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/kit/kit_rules.h"
 
 namespace bb {
 
@@ -18,7 +19,7 @@ public:
     // ---- designer fields ---------------------------------------------------------
     int attack = 0;                // set by Setting
     int magicAttack = 0;
-    std::string shooterTag = "Player";  // its side: it hurts characters with another tag
+    std::string shooterTag = kitRules().playerTag;  // its side: it hurts characters with another tag
     Ref<GameObject> shooter;       // who made it (never hurt by it)
     Ref<GameObject> hitEffect;     // template shown where it hits
     float speed = 0;               // units per second along its forward

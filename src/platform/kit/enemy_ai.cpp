@@ -1,6 +1,7 @@
 #include "platform/kit/enemy_ai.h"
 
 #include "platform/kit/character_status.h"
+#include "platform/kit/kit_rules.h"
 #include "platform/reflect.h"
 #include "platform/time.h"
 
@@ -15,7 +16,8 @@ Transform* EnemyAI::target() {
     if (t && !t->gameObject().activeInHierarchy()) t = nullptr;
     if (!t && engine().time().time() >= nextSearch_) {
         nextSearch_ = engine().time().time() + 0.25;
-        if (GameObject* p = findWithTag("Player")) followTarget = &p->transform();
+        const std::string& player = kitRules().playerTag;
+        if (GameObject* p = player.empty() ? nullptr : findWithTag(player)) followTarget = &p->transform();
         t = followTarget.get();
     }
     if (t)
@@ -46,7 +48,7 @@ void EnemyAI::update() {
         stepSkill(*t, dt);
         return;
     }
-    fight(*t, "Enemy", dt);
+    fight(*t, kitRules().enemyTag.c_str(), dt);
 }
 
 void EnemyAI::ActivateSkill(GameObject* skillPrefab, float castTime, float delayTime, const std::string& animationName,
@@ -81,7 +83,7 @@ void EnemyAI::stepSkill(Transform& t, float dt) {
             stand();
             skillTimer_ -= dt;
             if (skillTimer_ > 0) return;
-            if (GameObject* templ = skillPrefab_.get()) spawnAttack(*templ, transform().rotation(), "Enemy");
+            if (GameObject* templ = skillPrefab_.get()) spawnAttack(*templ, transform().rotation(), kitRules().enemyTag.c_str());
             skillPhase_ = 3;
             skillTimer_ = skillDelay_;
             return;

@@ -1,5 +1,5 @@
-// The hostile AI: notices the player (its follow target, or the object tagged
-// "Player") within detectRange, runs to it, attacks from approachDistance, gives up
+// The hostile AI: notices the player (its follow target, or the object with the
+// kit's player tag) within detectRange, runs to it, attacks from approachDistance, gives up
 // beyond detectRange + lostSight; casts a skill when asked.
 #pragma once
 #include "platform/kit/character_ai.h"

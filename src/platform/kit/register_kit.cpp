@@ -1,7 +1,6 @@
 // The character action kit's classes.
 #include "platform/kit/animation_driver.h"
 #include "platform/kit/attack_control.h"
-#include "platform/kit/character_model.h"
 #include "platform/kit/character_mover.h"
 #include "platform/kit/character_status.h"
 #include "platform/kit/companion_ai.h"
@@ -21,7 +20,6 @@ void registerKitClasses() {
     r.add<CharacterAI>("CharacterAI");
     r.add<EnemyAI, CharacterAI>("EnemyAI");
     r.add<CompanionAI, CharacterAI>("CompanionAI");
-    r.add<CharacterModel>("CharacterModel");
 }
 
 }  // namespace bb
