@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/camera/director.h"
 #include "platform/render/camera.h"
+#include "player/ObjectMove.h"
 #include "player/VehicleCamera.h"
 
 namespace bb {
@@ -177,7 +178,7 @@ Sequence LevelCutScenes::level0CutScene() {
     fade();
     co_await wait(1.0f);
     for (auto& kid : Level0Kids) setShown(kid, true);
-    // The bus drives on its own mover, which this game does not carry: it simply stands.
+    stopBus(Level0BusModel.get());
     camera(Level0Cameras, 1, true);
     camera(Level0Cameras, 0, false);
     co_await wait(4.0f);

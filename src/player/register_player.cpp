@@ -1,4 +1,5 @@
 #include "player/CameraScript.h"
+#include "player/ObjectMove.h"
 #include "player/PlayerInputControllerC.h"
 #include "player/SideScrollCamera.h"
 #include "player/TPSCameraC.h"
@@ -17,6 +18,7 @@ void registerPlayerClasses() {
     r.add<SideScrollCamera>("SideScrollCamera");
     r.add<lookAt>("lookAt");
     r.add<PlayerInputControllerC>("PlayerInputControllerC");
+    r.add<ObjectMove>("ObjectMove");
 }
 
 }  // namespace bb
