@@ -173,6 +173,27 @@ TEST_F(ButtonTaps, AClickHandlerThatHidesItsPanelDoesNotClickWhatLiesBeneath) {
     EXPECT_EQ(under, 1) << lower->name();
 }
 
+TEST_F(ButtonTaps, AButtonShownByTheTapItselfDoesNotTakeThatTap) {
+    // A script that opens a panel when the finger comes down on the scene (as the tap
+    // dispatchers do): the button that appears under the finger waits for a new tap.
+    class OpensOnTap : public Behaviour {
+    public:
+        GameObject* panel = nullptr;
+        void update() override {
+            if (engine().input().touchCount() == 1 && engine().input().getTouch(0).phase == TouchPhase::Began)
+                panel->setActive(true);
+        }
+    };
+    b->gameObject().setActive(false);
+    frame();
+    scene->createObject("Taps")->addComponent<OpensOnTap>()->panel = &b->gameObject();
+    tap({640, 360});
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_EQ(clicks, 0);
+    tap({640, 360});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTaps, ClicksFromASceneFileCallTheBoundOperations) {
     writeScene("Menu", R"({"objects": [
       {"name": "Controller", "components": [{"type": "UiClickCounter"}]},

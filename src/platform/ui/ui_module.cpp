@@ -238,8 +238,10 @@ void UiModule::press(int id, Vec2 pos) {
     if (h.handler >= 0) {
         const Node& n = nodes_[static_cast<size_t>(h.handler)];
         if (effectiveInteractable(n)) {
-            if (n.button) ptr.button = n.button;
-            else if (n.scrollbar) {
+            if (n.button) {
+                if (std::find(drawnButtons_.begin(), drawnButtons_.end(), n.button) != drawnButtons_.end())
+                    ptr.button = n.button;
+            } else if (n.scrollbar) {
                 ptr.bar = n.scrollbar;
                 drag(*n.scrollbar, n, pos);
             }
@@ -368,6 +370,9 @@ void UiModule::lateFrame(Engine& e) {
         }
         ++i;
     }
+    drawnButtons_.clear();
+    for (const Node& n : nodes_)
+        if (n.button) drawnButtons_.push_back(n.button);
     layout(e);
     layoutDirty_ = false;
     handlePointers(e);

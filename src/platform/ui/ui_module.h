@@ -143,6 +143,9 @@ private:
     std::vector<Canvas*> roots_;
     std::vector<Pointer> pointers_;
     std::vector<Ref<Button>> pressedLook_;
+    // The buttons of the last frame drawn: a press reaches only what was on screen
+    // when the finger came down, not a panel that the same frame opened under it.
+    std::vector<const Button*> drawnButtons_;
     std::unordered_map<Graphic*, Color> stateTint_;
     bool dimsWorld_ = false;  // a modal's dimming covers the view this frame
     std::vector<std::unique_ptr<DrawList2D>> lists_;
