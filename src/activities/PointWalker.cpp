@@ -1,6 +1,8 @@
 #include "activities/PointWalker.h"
 
 #include "activities/activity_helpers.h"
+#include "core/script_helpers.h"
+#include "cutscenes/ClassSelectionCutScene.h"
 #include "levelplay/NextActivate.h"
 #include "platform/log.h"
 #include "platform/physics/colliders.h"
@@ -27,22 +29,17 @@ void PointWalker::onTriggerEnter(Collider& other) {
     }
     if (!other.compareTag("FinalNextPoint")) return;
     moving = false;
-    // The class-selection cut-scene is reached through its registered operation and
-    // field, so the walk does not depend on the front end's code.
     GameObject* host = ClassSelectionObject.get();
-    const ClassInfo* scene = ClassRegistry::get().find("ClassSelectionCutScene");
-    Component* cut = nullptr;
-    if (host && scene)
-        for (auto& c : host->components())
-            if (c->classInfo() && c->classInfo()->isA(scene)) cut = c.get();
+    auto* cut = host ? host->getComponent<ClassSelectionCutScene>() : nullptr;
     if (!cut) {
         logf("PointWalker on \"{}\": no ClassSelectionCutScene on its ClassSelectionObject to show the class instruction",
              gameObject().name());
         return;
     }
-    if (const OpInfo* op = cut->classInfo()->op("ClassInstruction")) op->call(*cut, OpArg{});
-    if (const FieldInfo* f = cut->classInfo()->field("HeroAnim"); f && f->codec == codecFor<Ref<Animator>>())
-        setFlag(*static_cast<Ref<Animator>*>(f->address(cut)), "run", false);
+    setShown(cut->ClassInstruction, true);
+    // The hero's state machine sits on the model its CharacterModel builds below it.
+    if (GameObject* model = cut->HeroAnim.get())
+        if (auto* anim = model->getComponentInChildren<Animator>()) anim->setBool("run", false);
 }
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include "core/script_helpers.h"
 #include "levelplay/Fadeinout.h"
 #include "platform/settings.h"
+#include "player/ObjectMove.h"
 
 namespace bb {
 
@@ -26,7 +27,7 @@ Sequence busArrival(Ref<ClassSelectionCutScene> self) {
     co_await wait(1.0f);
     if (!self) co_return;
     for (auto& k : self->Kids) setShown(k, true);
-    // The bus stands still from here (the model has no mover of its own).
+    stopBus(self->BusModel.get());
     camera(self->Cameras, 1, true);
     camera(self->Cameras, 0, false);
     co_await wait(4.0f);

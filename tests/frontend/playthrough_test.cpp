@@ -120,5 +120,19 @@ TEST(FrontendPlaythroughTest, TwoVisitsToClassSelectionInARowBothWork) {
     EXPECT_EQ(run.stored().getInt(keys::Class[2]), 0);
 }
 
+TEST(FrontendPlaythroughTest, TheBusArrivesThenTwoDoorTapsAndTheBoardLeadToTheClasses) {
+    GameRun run("--scene \"Class Selection\"", "class_doors.txt", 15.5);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_GE(run.first("log", "text", "tutorialon"), 0);
+    EXPECT_EQ(run.stored().getInt(keys::Tutorial), 0) << "the arrival plays once";
+    int doorTaps = 0;
+    for (auto& e : run.events) doorTaps += e["kind"] == "log" && e["text"] == "ok";
+    EXPECT_EQ(doorTaps, 2);
+    EXPECT_GE(run.first("ui_click", "object", "Canvas/Panel/Grid/Class1"), 14.0);
+    for (auto& e : run.events)
+        if (e["kind"] == "ui_click") EXPECT_EQ(e["object"], "Canvas/Panel/Grid/Class1") << "the board's tap pressed no class";
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Class Selection", "Loading", "MainScene"}));
+}
+
 }  // namespace
 }  // namespace bb::test

@@ -15,7 +15,12 @@ def ad_managers():
     return [obj("BannerAds", [{"type": "BannerAdsManager"}]), obj("VideoAds", [{"type": "VideoAdsManager"}])]
 
 
-def playground(extra=()):
+def school_door():
+    """The door of the school's front; in the class selection it opens on a tap (a "door" state machine)."""
+    return shape("Door", "roundedBox", (1.6, 2.2, 0.2), (0, -1.4, -1.55), "#C98D52")
+
+
+def playground(extra=(), door=None):
     """Grass, a path and the school's front behind: the front end's 3D backdrop."""
     return [
         sun(),
@@ -24,7 +29,7 @@ def playground(extra=()):
         shape("School", "roundedBox", (14, 5, 3), (0, 2.5, 12), "#FFF1D6", static=True, children=[
             shape("Roof", "box", (15, 0.6, 3.6), (0, 2.8, 0), "#5B6CC2"),
             shape("Trim", "box", (14.2, 0.3, 3.1), (0, -2.2, 0), "#D9534F"),
-            shape("Door", "roundedBox", (1.6, 2.2, 0.2), (0, -1.4, -1.55), "#C98D52"),
+            door or school_door(),
             shape("WindowL", "roundedBox", (1.6, 1.2, 0.2), (-4, 0.3, -1.55), SKY),
             shape("WindowR", "roundedBox", (1.6, 1.2, 0.2), (4, 0.3, -1.55), SKY),
             shape("Bell", "sphere", (0.8, 0.8, 0.8), (0, 3.6, 0), YELLOW),
@@ -350,30 +355,59 @@ def class_selection():
         locks.append("Canvas/Panel/Grid/Class%d/Lock" % (k + 1))
     dialog = lambda name, lines, yes, no: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
         text("Text", lines, (660, 150), (0, 80), font=36, bold=True), yes, no])], sort=5, active=False)
-    kids = [pupil("Kid%d" % i, i % 4, (-1.5 + i, 0, -1.5), rot=(0, 180, 0)) for i in range(4)]
+    kids = [pupil("Kid%d" % i, i % 4, (-3.6 + i * 0.9, 0, 5.0), rot=(0, 180, 0)) for i in range(4)]
     for k in kids:
         k["active"] = False
+    # The door opens on its first tap and the pupil walks in on the second (TouchClassSelection).
+    door = obj("MainDoor", [{"type": "BoxCollider", "fields": {"size": [1.6, 2.2, 0.3]}},
+                            {"type": "Animator", "enabled": False, "fields": {"controller": "door"}}],
+               [shape("Doorway", "box", (1.5, 2.1, 0.05), (0, 0, 0.08), CHARCOAL),
+                shape("Door", "roundedBox", (1.6, 2.2, 0.2), (-0.8, 0, 0), "#C98D52", offset=(0.8, 0, 0),
+                      children=[shape("Knob", "sphere", (0.16, 0.16, 0.16), (1.35, 0, -0.12), YELLOW)])],
+               tag="Door", position=[0, -1.4, -1.6])
+    board = shape("ClassBoard", "roundedBox", (1.9, 1.3, 0.12), (2.7, 1.3, 10.35), "#2F6B4F",
+                  components=[{"type": "BoxCollider", "fields": {"size": [1.9, 1.3, 0.3]}}], children=[
+                      shape("Frame", "box", (2.0, 0.1, 0.14), (0, -0.68, 0), "#C98D52")] + [
+                      shape("Tile%d" % i, "roundedBox", (0.36, 0.36, 0.05), (-0.6 + (i % 4) * 0.4, 0.22 - (i // 4) * 0.45,
+                                                                           -0.08), [YELLOW, GREEN][(i + i // 4) % 2])
+                      for i in range(8)])
+    board["tag"] = "LevelSelection"
+    hero = pupil("Hero", 0, (0, 0, 4.6), extra=[
+        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.2, "center": [0, 0.6, 0]}},
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "PointWalker", "fields": {"ClassSelectionObject": C, "Target": "Walk/DoorStep",
+                                           "LookAtObject": "Walk/DoorStep", "Speed": 2.5}}])
     objects = ad_managers() + [
         obj(C, [{"type": "ClassSelection", "fields": {
             "LockButton": locks, "LevelSelectionPanel": "Canvas/Panel", "CanvasWatchvideo": "VideoDialog",
             "CanvasUnlock": "PayDialog", "ShowScore": "Canvas/Score/Text"}},
             {"type": "ClassSelectionCutScene", "fields": {
-                "Hero": "Hero", "BusModel": "Bus", "Cameras": ["BusCam0", "BusCam1"],
+                "Hero": "Hero", "HeroAnim": "Hero", "BusModel": "Bus", "Cameras": ["BusCam0", "BusCam1"],
                 "Kids": ["Kid0", "Kid1", "Kid2", "Kid3"], "HeroPosition": "HeroSpot",
-                "DoorInstruction": "Canvas/DoorInstruction", "ClassSelectionPanel": "Canvas/Panel", "Env": "Env"}},
+                "DoorInstruction": "Canvas/DoorInstruction", "ClassInstruction": "Canvas/ClassInstruction",
+                "ClassSelectionPanel": "Canvas/Panel", "Env": "Env"}},
+            {"type": "TouchClassSelection", "fields": {"ClassSelectionPanel": "Canvas/Panel"}},
             {"type": "Fadeinout", "fields": {}},
             {"type": "SceneButton"}]),
-        sky_camera(pos=(0, 2.4, -8), rot=(8, 0, 0)),
+        sky_camera(pos=(0, 2.6, -2), rot=(8, 0, 0)),
         obj("BusCam0", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}], active=False,
-            position=[-7, 2.5, -8], rotation=[10, 35, 0]),
+            position=[5, 2.4, -1], rotation=[4, -63, 0]),
         obj("BusCam1", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}], active=False,
-            position=[2, 1.8, -5], rotation=[8, -15, 0]),
-        obj("Env", children=playground()),
-        shape("Bus", "roundedBox", (6, 2.4, 2.4), (-3, 1.4, -3), YELLOW, active=False, children=[
-            shape("Windows", "box", (5, 0.7, 2.45), (0, 0.4, 0), SKY),
-            shape("WheelF", "cylinder", (0.9, 0.4, 0.9), (2, -1.1, 1.2), CHARCOAL, rot=(90, 0, 0)),
-            shape("WheelB", "cylinder", (0.9, 0.4, 0.9), (-2, -1.1, 1.2), CHARCOAL, rot=(90, 0, 0))]),
-        pupil("Hero", 0, (0, 0, -3)), obj("HeroSpot", position=[0, 0, -2], rotation=[0, 0, 0]),
+            position=[0.5, 1.5, 0.8], rotation=[6, -30, 0]),
+        obj("Env", children=playground(
+            [shape("Road", "box", (60, 0.02, 3.2), (0, 0.015, 6.5), "#9AA5B1", static=True), board],
+            door=door)),
+        # Driven in by its mover for the 5 s before the cut-scene stops it, beside the path.
+        shape("Bus", "roundedBox", (2.4, 2.4, 6), (-22.5, 1.4, 6.5), YELLOW, rot=(0, 90, 0), active=False,
+              components=[{"type": "ObjectMove", "fields": {"MoveForward": True, "Speed": 4}}], children=[
+            shape("Windows", "box", (2.45, 0.7, 5), (0, 0.4, 0), SKY),
+            shape("WheelF", "cylinder", (0.9, 0.4, 0.9), (-1.2, -1.1, 2), CHARCOAL, rot=(0, 0, 90)),
+            shape("WheelB", "cylinder", (0.9, 0.4, 0.9), (-1.2, -1.1, -2), CHARCOAL, rot=(0, 0, 90))]),
+        hero, obj("HeroSpot", position=[0, 0, 4.6], rotation=[0, 180, 0]),
+        # Where the walk ends; on the layer rays ignore, so a tap on the door behind it reaches the door.
+        obj("Walk", children=[obj("DoorStep", [{"type": "BoxCollider", "fields": {
+            "isTrigger": True, "size": [1.4, 1.2, 0.4], "center": [0, 0.6, 0]}}], tag="FinalNextPoint", layer=2,
+            position=[0, 0, 9.9])]),
     ] + kids + [
         canvas("Canvas", [
             title_strip("Pick your class"),
@@ -382,12 +416,12 @@ def class_selection():
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
             panel("Panel", (1140, 450), [obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -30),
                   modal=False, active=False),
-            panel("DoorInstruction", (640, 200), [
-                text("Text", "Go in through the school door!", (600, 80), (0, 40), font=36, bold=True),
-                button("Go", "Go", (200, 80), (0, -50), GREEN, "icon/arrow_right", on_click=[
-                    bind(C, "SceneButton", "Hide", "Canvas/DoorInstruction"),
-                    bind(C, "SceneButton", "Show", "Canvas/Panel")]),
-            ], pos=(0, -200), modal=False, active=False),
+            panel("DoorInstruction", (640, 120), [
+                text("Text", "Tap the school door two times!", (600, 90), font=36, bold=True),
+            ], pos=(0, -250), modal=False, active=False),
+            panel("ClassInstruction", (640, 120), [
+                text("Text", "Now tap the class board!", (600, 90), font=36, bold=True),
+            ], pos=(0, -250), modal=False, active=False),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind(C, "SceneButton", "LoadScene", "MainMenu")]),
         ]),
@@ -516,6 +550,40 @@ def story():
           "The story: six shots with typed sentences, then the loading screen (reached by --scene CutScene).", objects)
 
 
+# ---- ClipViewer (the animation test scene) ----------------------------------------------------
+
+def clip_viewer():
+    """A dinosaur of parts named as the creature clips expect, and the column of clip buttons."""
+    skin, belly = "#52B788", "#B7E4C7"
+    leg = lambda name, x, z: obj(name, position=[x, -0.3, z], children=[  # noqa: E731
+        shape("Mesh", "cylinder", (0.28, 0.62, 0.28), (0, -0.3, 0), skin)])
+    body = obj("Body", position=[0, 1.0, 0], children=[
+        shape("Mesh", "roundedBox", (0.9, 0.85, 1.7), (0, 0, 0), skin),
+        shape("Belly", "roundedBox", (0.7, 0.3, 1.3), (0, -0.32, 0.05), belly),
+        obj("Head", position=[0, 0.4, 0.85], children=[
+            shape("Mesh", "roundedBox", (0.62, 0.55, 0.85), (0, 0.05, 0.3), skin),
+            shape("EyeL", "sphere", (0.2, 0.2, 0.2), (-0.28, 0.2, 0.5), "#FFFFFF", children=[
+                shape("Pupil", "sphere", (0.11, 0.11, 0.11), (-0.06, 0, 0.04), CHARCOAL)]),
+            shape("EyeR", "sphere", (0.2, 0.2, 0.2), (0.28, 0.2, 0.5), "#FFFFFF", children=[
+                shape("Pupil", "sphere", (0.11, 0.11, 0.11), (0.06, 0, 0.04), CHARCOAL)]),
+            shape("Mouth", "box", (0.4, 0.04, 0.05), (0, -0.1, 0.73), CORAL)]),
+        obj("Tail", position=[0, 0.05, -0.8], children=[
+            shape("Mesh", "capsule", (0.34, 1.3, 0.34), (0, -0.05, -0.55), skin, rot=(100, 0, 0))]),
+        leg("LegFL", -0.3, 0.5), leg("LegFR", 0.3, 0.5), leg("LegBL", -0.3, -0.5), leg("LegBR", 0.3, -0.5),
+    ])
+    dino = obj("Dino", [{"type": "Animation", "fields": {"clip": "creature/idle", "clipSet": "creature"}},
+                        {"type": "Play_animations"}], [body], rotation=[0, 220, 0])
+    objects = [
+        sky_camera(pos=(-0.6, 1.6, -4.2), rot=(8, 0, 0)),
+        sun(),
+        shape("Ground", "cylinder", (12, 0.2, 12), (0, -0.1, 0), GRASS, static=True),
+        dino,
+    ]
+    write(os.path.join(SCENES, "ClipViewer.json"),
+          "The clip viewer (reached by --scene ClipViewer): sixteen buttons down the left, each cross-fades the "
+          "dinosaur to one clip.", objects)
+
+
 if __name__ == "__main__":
     parent_gate()
     ad_cards()
@@ -526,3 +594,4 @@ if __name__ == "__main__":
     class_selection()
     showroom()
     story()
+    clip_viewer()
