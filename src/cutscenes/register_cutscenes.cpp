@@ -5,6 +5,7 @@
 #include "cutscenes/LogoPresetation.h"
 #include "cutscenes/MainMenuDesign.h"
 #include "cutscenes/PlayVideo.h"
+#include "cutscenes/Play_animations.h"
 #include "cutscenes/StoryScene.h"
 #include "cutscenes/VideoLogoC.h"
 
@@ -25,6 +26,7 @@ void registerCutscenesClasses() {
     r.add<AnimatedDialog>("AnimatedDialog");
     r.add<TextDialogue>("TextDialogue");
     r.add<ActionScene>("ActionScene");
+    r.add<Play_animations>("Play_animations");
 }
 
 }  // namespace bb
