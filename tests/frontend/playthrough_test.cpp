@@ -134,5 +134,35 @@ TEST(FrontendPlaythroughTest, TheBusArrivesThenTwoDoorTapsAndTheBoardLeadToTheCl
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Class Selection", "Loading", "MainScene"}));
 }
 
+// The parent gate's right answer sits at a place drawn at random; a fixed --seed fixes
+// the draw, so both runs meet the same question and the same three numbers.
+TEST(FrontendPlaythroughTest, ResetBehindTheParentGateClearsProgressOnlyAfterTheRightAnswer) {
+    {
+        GameRun run("--scene MainMenu", "reset_wrong.txt", 17);
+        ASSERT_EQ(run.code, 0);
+        EXPECT_GE(run.first("log", "text", "parent gate: wrong answer, nothing done"), 0);
+        EXPECT_LT(run.first("ui_click", "object", "ParentsCanvas/Panel/Reset"), 0);
+        Settings s = run.stored();
+        EXPECT_EQ(s.getInt(keys::SavedQuest), 6);
+        EXPECT_EQ(s.getInt(keys::TotalScore), 900);
+    }
+    {
+        GameRun run("--scene MainMenu", "reset.txt", 17);
+        ASSERT_EQ(run.code, 0);
+        ASSERT_GE(run.first("log", "text", "parent gate: passed"), 0)
+            << "under --seed 1 the asked number was the first answer; if the game draws its random numbers "
+               "in another order now, find the right answer's place again (the log says which number is asked)";
+        EXPECT_GE(run.first("ui_click", "object", "ParentsCanvas/Panel/Reset"), 0);
+        Settings s = run.stored();
+        EXPECT_EQ(s.getInt(keys::SavedQuest), 0);
+        EXPECT_EQ(s.getInt(keys::TotalScore), 0);
+        EXPECT_EQ(s.getInt(keys::Car[1]), 0);
+        EXPECT_EQ(s.getInt(keys::Tutorial), 1) << "the bus arrival plays again";
+        EXPECT_FALSE(s.hasKey(keys::FreeModeLock));
+        EXPECT_EQ(s.getInt(keys::Quest), 5);
+        EXPECT_EQ(s.getInt(keys::Class[2]), 1);
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
