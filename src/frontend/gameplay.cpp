@@ -254,6 +254,8 @@ void gameplay::videoOutcome(bool watched, int k) {
         if (score) score->text = std::to_string(scorecount);
         setShown(buy, false);
         setShown(Lock, false);
+        // Playable now: a price left beside Play would read as still for sale.
+        setShown(prices, false);
         setShown(play, true);
     }
     setShown(notEnoughscr, false);

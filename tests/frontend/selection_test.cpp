@@ -203,6 +203,22 @@ TEST_F(ShowroomTest, AnUnwatchedFilmNeverTakesBackABoughtCharacter) {
     EXPECT_TRUE(shown("Play")) << "playable in this visit all the same";
 }
 
+TEST_F(ShowroomTest, AFilmWatchedToTheEndOpensTheCharacterWithoutItsPriceStrip) {
+    store().setInt(keys::TotalScore, 100);
+    gameplay* g = visit();
+    g->nextteam();
+    ASSERT_TRUE(shown("Prices"));
+    g->bikeselect();
+    ASSERT_TRUE(shown("NotEnough"));
+    g->ifVideoWatched();
+    EXPECT_EQ(store().getInt(keys::Car[0]), 1);
+    EXPECT_TRUE(shown("Play"));
+    EXPECT_FALSE(shown("Buy"));
+    EXPECT_FALSE(shown("Lock"));
+    EXPECT_FALSE(shown("Prices"));
+    EXPECT_EQ(store().getInt(keys::TotalScore), 100) << "a film takes no points";
+}
+
 TEST_F(ShowroomTest, ACameraStartingOnItsSecondSpotGoesStraightToTheFirst) {
     visit("[4, 0, 0]");
     step(1);
