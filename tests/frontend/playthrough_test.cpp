@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/keys.h"
 #include "platform/settings.h"
@@ -17,9 +19,18 @@ struct GameRun {
     TempDir dir;
     std::vector<nlohmann::json> events;
     int code = -1;
-    GameRun(const std::string& args, const std::string& script, double seconds) {
+    // firstLines: script lines run before the file's own (a setting for a variant of it).
+    GameRun(const std::string& args, const std::string& script, double seconds, const std::string& firstLines = "") {
+        std::string path = kScripts + script;
+        if (!firstLines.empty()) {
+            std::ifstream in(path);
+            std::ostringstream text;
+            text << firstLines << in.rdbuf();
+            dir.write("script.txt", text.str());
+            path = dir.file("script.txt");
+        }
         code = runGame("--headless --data-dir " + dir.file("data") + " --seed 1 --seconds " + std::to_string(seconds) +
-                       " --script " + kScripts + script + " --trace " + dir.file("trace.jsonl") + " " + args);
+                       " --script " + path + " --trace " + dir.file("trace.jsonl") + " " + args);
         events = readTrace(dir.file("trace.jsonl"));
     }
     double first(const char* kind, const char* field, const std::string& value) const {
@@ -162,6 +173,37 @@ TEST(FrontendPlaythroughTest, ResetBehindTheParentGateClearsProgressOnlyAfterThe
         EXPECT_EQ(s.getInt(keys::Quest), 5);
         EXPECT_EQ(s.getInt(keys::Class[2]), 1);
     }
+}
+
+// The skip offer comes after the second game over of a level in a row; the race is
+// lost twice through the level map (the advertisement managers come from there).
+TEST(FrontendPlaythroughTest, AfterTheSecondLossAFilmWatchedToTheEndSkipsTheLevel) {
+    GameRun run("--scene CrazyLevelScene", "skip_by_film.txt", 74);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"CrazyLevelScene", "Loading", "MainScene", "Loading", "MainScene",
+                                                      "CrazyLevelScene"}));
+    int losses = 0;
+    for (auto& e : run.events) losses += e["kind"] == "log" && e["text"] == "Gameover";
+    EXPECT_EQ(losses, 2);
+    const double offered = run.first("ui_click", "object", "Panels/SkipWindow/Skip");
+    ASSERT_GT(offered, run.first("log", "text", "Gameover"));
+    EXPECT_GE(run.first("log", "text", "Video completed."), offered + 5.0) << "the film ran its 5 s";
+    EXPECT_GE(run.first("log", "text", "Proceed to level : 8"), 0);
+    EXPECT_EQ(run.stored().getInt(keys::Quest), 8);
+    EXPECT_EQ(run.stored().getInt(keys::SavedQuest), 8);
+}
+
+TEST(FrontendPlaythroughTest, WithAdvertsOffTheSkipAfterTheSecondLossIsGrantedAtOnce) {
+    GameRun run("--scene CrazyLevelScene", "skip_by_film.txt", 69, "0 set-int Adverts 0\n");
+    ASSERT_EQ(run.code, 0);
+    for (auto& e : run.events) EXPECT_NE(e["kind"], "ad") << "no card: " << e.dump();
+    const double offered = run.first("ui_click", "object", "Panels/SkipWindow/Skip");
+    ASSERT_GT(offered, 0);
+    const double granted = run.first("log", "text", "Proceed to level : 8");
+    EXPECT_GT(granted, offered);
+    EXPECT_LT(granted, offered + 0.1);
+    EXPECT_EQ(run.stored().getInt(keys::Quest), 8);
+    EXPECT_EQ(run.stored().getInt(keys::SavedQuest), 8);
 }
 
 }  // namespace
