@@ -143,8 +143,8 @@ def main_menu():
         shape("Podium", "cylinder", (5, 0.3, 5), (0, 0.15, 0), "#E9D8A6", static=True),
         pupil("Star1", 0, (-0.9, 0.3, 0)), pupil("Star2", 1, (0.9, 0.3, 0)),
         pupil("Friend1", 2, (-2.2, 0.3, 0.9), rot=(0, 160, 0)), pupil("Friend2", 3, (2.2, 0.3, 0.9), rot=(0, 200, 0)),
-        pupil("Teacher1", 0, (-3.4, 0, 2.2), teacher="maths", rot=(0, 150, 0)),
-        pupil("Teacher2", 0, (3.4, 0, 2.2), teacher="sports", rot=(0, 210, 0)),
+        pupil("Teacher1", 0, (-3.0, 0, 2.2), teacher="maths", rot=(0, 150, 0)),
+        pupil("Teacher2", 0, (3.0, 0, 2.2), teacher="sports", rot=(0, 210, 0)),
         obj("Center", position=[0, 0.8, 0]),
     ])
     jet = shape("Jet", "capsule", (0.5, 2.2, 0.5), (-12, 6, 6), "#D9534F", rot=(0, 0, 90), children=[
@@ -206,8 +206,9 @@ def main_menu():
         ], sort=3),
         canvas("MainCanvas", [
             title_strip("Bright Bell School"),
-            button("Play", "Play", (320, 140), (0, -10), YELLOW, "icon/play", on_click=[mm("PlayLevel")], font=52),
-            button("Modes", "Modes", (240, 100), (0, -150), BLUE, "icon/star",
+            # Play sits low and Modes under Monster, so the celebrating pupils in the middle stay in view.
+            button("Play", "Play", (320, 130), (0, -140), YELLOW, "icon/play", on_click=[mm("PlayLevel")], font=52),
+            button("Modes", "Modes", (250, 100), (-40, -75), BLUE, "icon/star", anchor=(1, 0.5), pivot=(1, 0.5),
                    on_click=[mm("Play_ButtonClickSound"), modes("showCnvFreeMode")]),
             button("Player1", "Robot", (230, 100), (40, 40), BLUE, "icon/arrow_right", anchor=(0, 0.5), pivot=(0, 0.5),
                    on_click=[mm("Player1")]),

@@ -25,7 +25,11 @@ shot gate MainMenu 17 "8.5 click LoadingCanvas/Privacy/Accept" "14.5 click MainC
 shot map CrazyLevelScene 2 "0 set-int SavedQuest 3" "0 set-int Quest 3" "1.5 screenshot $out/level-map.png"
 shot loading Loading 0.2 "0.01 screenshot $out/loading.png"
 shot classes "Class Selection" 3 "0 set-int Tutorial 0" "0 set-int TotalScore 450" "2 screenshot $out/class-selection.png"
-shot bus "Class Selection" 7 "0 set-int Tutorial 1" "6 screenshot $out/class-selection-bus.png"
+shot bus "Class Selection" 15 "0 set-int Tutorial 1" "2.5 screenshot $out/class-selection-bus.png" \
+    "6.5 screenshot $out/class-selection-pupils.png" "10.5 screenshot $out/class-selection-door.png" \
+    "11 tap-object Env/School/MainDoor" "11.5 tap-object Env/School/MainDoor" \
+    "14.5 screenshot $out/class-selection-board.png"
+shot clips ClipViewer 1.5 "1 screenshot $out/clip-viewer.png"
 shot showroom Showroom 3 "0 set-int TotalScore 1800" "1 click MainCanvas/Next" "2.5 screenshot $out/showroom.png"
 shot story CutScene 4 "3.5 screenshot $out/story.png"
 shot advideo Showroom 5 "0 set-int TotalScore 100" "1 click MainCanvas/Next" "2 click MainCanvas/Buy" \
