@@ -415,7 +415,7 @@ def class_selection():
             image("Score", (220, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
                 image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
-            panel("Panel", (1140, 450), [obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -30),
+            panel("Panel", (1140, 450), [obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -15),
                   modal=False, active=False),
             panel("DoorInstruction", (640, 120), [
                 text("Text", "Tap the school door two times!", (600, 90), font=36, bold=True),
@@ -511,7 +511,8 @@ def showroom():
 def story():
     shots, shot_objects = [], []
     layout = [  # actors (look, x), camera spot, look point
-        ([(0, 0)], (0, 3, -7), (0, 1, 0)),
+        # shot 0's camera glides to its look point: it stops in front of the actor, not inside it
+        ([(0, 0)], (0, 3, -7), (0, 1.3, -2.6)),
         ([(1, 0), (2, -1.5), (3, 1.5)], (0, 2, -6), None),
         ([(0, 0)], (2, 1.6, -3), (0, 1, 0)),
         ([(1, -1), (2, 1), (3, 0)], (0, 2, -6), None),
