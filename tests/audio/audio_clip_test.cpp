@@ -1,7 +1,10 @@
 // Sound clip files: their length without a device, and files that are wrong.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "audio/audio_fixture.h"
+#include "platform/ffmpeg_api.h"
 #include "platform/log.h"
 
 namespace bb::test {
@@ -77,6 +80,61 @@ TEST_F(ClipTest, AnOggFileIsReadThroughItsContainer) {
     LogCapture log;
     EXPECT_FALSE(Assets::get().load<AudioClip>("junk"));
     EXPECT_TRUE(log.contains("sound clip \"junk\": audio/junk.ogg: not a readable sound file"));
+}
+
+// What FFmpeg makes of a file's length, rate and channels: the reference the clip's own
+// Ogg reader must agree with.
+struct FfmpegReading {
+    double seconds = -1;
+    int rate = 0, channels = 0;
+};
+FfmpegReading readByFfmpeg(const std::string& path) {
+    FfmpegReading r;
+    const FfmpegApi* ff = ffmpegApi();
+    AVFormatContext* fmt = nullptr;
+    if (!ff || ff->avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return r;
+    int s = ff->avformat_find_stream_info(fmt, nullptr) >= 0 ? ff->av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) : -1;
+    if (s >= 0) {
+        AVStream* st = fmt->streams[s];
+        r.rate = st->codecpar->sample_rate;
+        r.channels = st->codecpar->ch_layout.nb_channels;
+        r.seconds = double(st->duration) * av_q2d(st->time_base);
+    }
+    ff->avformat_close_input(&fmt);
+    return r;
+}
+
+TEST_F(ClipTest, EveryOggVoiceReadsAsFfmpegReadsIt) {
+    int voices = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(BB_BUILD_ASSETS) + "/audio")) {
+        if (e.path().extension() != ".ogg") continue;
+        double seconds = 0;
+        int rate = 0, channels = 0;
+        ASSERT_TRUE(readOggHeader(e.path().string(), seconds, rate, channels)) << e.path();
+        FfmpegReading ref = readByFfmpeg(e.path().string());
+        EXPECT_NEAR(seconds, ref.seconds, 1e-3) << e.path();
+        EXPECT_EQ(rate, ref.rate) << e.path();
+        EXPECT_EQ(channels, ref.channels) << e.path();
+        ++voices;
+    }
+    EXPECT_GT(voices, 20);
+}
+
+TEST_F(ClipTest, AnOggFileCutShortLastsAsLongAsItsWholePages) {
+    std::string voice;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(BB_BUILD_ASSETS) + "/audio"))
+        if (e.path().extension() == ".ogg" && std::filesystem::file_size(e.path()) > voice.size()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            voice.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    ASSERT_GT(voice.size(), 20000u);
+    dir.write("assets/audio/whole.ogg", voice);
+    dir.write("assets/audio/half.ogg", voice.substr(0, voice.size() / 2));
+    auto whole = Assets::get().load<AudioClip>("whole"), half = Assets::get().load<AudioClip>("half");
+    ASSERT_TRUE(whole && half);
+    EXPECT_GT(half->length(), 0.3 * whole->length());
+    EXPECT_LT(half->length(), 0.7 * whole->length());
+    EXPECT_EQ(half->sampleRate(), whole->sampleRate());
 }
 
 class ClipDeviceTest : public AudioDeviceTest {};

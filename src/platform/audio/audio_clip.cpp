@@ -1,8 +1,10 @@
 #include "platform/audio/audio_clip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/ffmpeg_api.h"  // Required for: the length of OGG clips
@@ -60,6 +62,64 @@ std::string readWav(const std::string& path, double& length, int& rate, int& cha
     return "no sample data";
 }
 
+uint64_t le64(const uint8_t* p) { return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32; }
+
+}  // namespace
+
+// Read here rather than through FFmpeg so that a level full of voices never loads the
+// FFmpeg libraries (some 25 MB resident, with all they pull in). The first page's
+// packet names the codec, its rate and channels; the last page of the stream holds the
+// position of its last sample.
+bool readOggHeader(const std::string& path, double& length, int& rate, int& channels) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) return false;
+    const uint64_t fileSize = uint64_t(f.tellg());
+    constexpr size_t kHeader = 27;
+    std::vector<uint8_t> head(std::min<uint64_t>(fileSize, 512));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()))) return false;
+    if (head.size() < kHeader + 1 || std::memcmp(head.data(), "OggS", 4) != 0 || head[4] != 0) return false;
+    const uint32_t serial = le32(&head[14]);
+    const size_t packet = kHeader + head[26];
+    if (packet + 19 > head.size()) return false;
+    const uint8_t* p = &head[packet];
+    int64_t preSkip = 0;
+    if (p[0] == 1 && std::memcmp(p + 1, "vorbis", 6) == 0) {
+        channels = p[11];
+        rate = int(le32(p + 12));
+    } else if (std::memcmp(p, "OpusHead", 8) == 0) {
+        channels = p[9];
+        preSkip = le16(p + 10);
+        rate = 48000;  // Opus positions count at 48 kHz whatever the source was
+    } else {
+        return false;
+    }
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000) return false;
+    // A page is at most 65 307 bytes: the last whole one lies in the file's tail.
+    const uint64_t tailSize = std::min<uint64_t>(fileSize, 65536 + 512);
+    std::vector<uint8_t> tail(tailSize);
+    f.seekg(std::streamoff(fileSize - tailSize));
+    if (!f.read(reinterpret_cast<char*>(tail.data()), std::streamsize(tailSize))) return false;
+    for (size_t at = tailSize >= kHeader ? tailSize - kHeader : 0;; --at) {
+        const uint8_t* pg = &tail[at];
+        if (at + kHeader <= tailSize && std::memcmp(pg, "OggS", 4) == 0 && pg[4] == 0 && le32(pg + 14) == serial) {
+            size_t segments = pg[26], body = 0;
+            if (at + kHeader + segments <= tailSize) {
+                for (size_t i = 0; i < segments; ++i) body += pg[kHeader + i];
+                const auto granule = int64_t(le64(pg + 6));
+                // A page cut short (a copy that stopped) does not count: what is there plays.
+                if (at + kHeader + segments + body <= tailSize && granule >= 0) {
+                    length = double(std::max<int64_t>(granule - preSkip, 0)) / rate;
+                    return true;
+                }
+            }
+        }
+        if (at == 0) return false;
+    }
+}
+
+namespace {
+
 std::string readWithFfmpeg(const std::string& path, double& length, int& rate, int& channels) {
     std::string why;
     const FfmpegApi* ff = ffmpegApi(&why);
@@ -98,8 +158,10 @@ std::shared_ptr<AudioClip> AudioClip::open(const std::string& name, const std::s
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->name_ = name;
     c->path_ = path;
-    error = endsWith(path, ".wav") || endsWith(path, ".WAV") ? readWav(path, c->length_, c->sampleRate_, c->channels_)
-                                                             : readWithFfmpeg(path, c->length_, c->sampleRate_, c->channels_);
+    if (endsWith(path, ".wav") || endsWith(path, ".WAV"))
+        error = readWav(path, c->length_, c->sampleRate_, c->channels_);
+    else if (!readOggHeader(path, c->length_, c->sampleRate_, c->channels_))
+        error = readWithFfmpeg(path, c->length_, c->sampleRate_, c->channels_);
     if (!error.empty()) return nullptr;
     return c;
 }

@@ -42,6 +42,10 @@ private:
     bool unplayable_ = false;   // the backend refused it once; said so in the log
 };
 
+// The length (seconds), rate and channels of an Ogg Vorbis or Ogg Opus file; false for
+// another stream or a file it cannot follow (AudioClip::open then asks FFmpeg).
+bool readOggHeader(const std::string& path, double& length, int& rate, int& channels);
+
 template <>
 struct AssetTraits<AudioClip> {
     static constexpr const char* kind = "sound clip";
