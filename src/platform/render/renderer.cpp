@@ -339,6 +339,13 @@ struct Renderer::Impl {
     int sceneWidth = 0, sceneHeight = 0;
     bool sceneTargetFailed = false;
     GLuint viewFbo = 0;           // where this frame's 3D view goes
+    // Set when a frame's drawing has been handed to the driver; the next frame waits for
+    // it before it draws. A software driver draws on its own threads after the call
+    // returns, and where presenting waits for nothing (an offscreen surface) frames would
+    // otherwise pile up in its queue, each holding its own copy of the scene.
+    GLsync frameDone = nullptr;
+    void waitForLastFrame();
+    void markFrameDone();
     Vec2 viewScale{1, 1};         // target pixels per window pixel
 
     // ---- set-up --------------------------------------------------------------
@@ -525,6 +532,8 @@ void Renderer::Impl::close() {
     if (win) win->setBeforeClose(nullptr);
     if (context) {
         SDL_GL_MakeCurrent(window, context);
+        if (frameDone) glDeleteSync(frameDone);
+        frameDone = nullptr;
         for (StaticBatch& b : batches) {
             glDeleteVertexArrays(1, &b.vao);
             glDeleteBuffers(1, &b.vbo);
@@ -1205,11 +1214,25 @@ void Renderer::Impl::feedFrameTime() {
     Trace::event("renderScale", {{"scale", after}, {"from", before}, {"frameMs", scaler.medianMs()}});
 }
 
+void Renderer::Impl::waitForLastFrame() {
+    if (!frameDone) return;
+    glClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));  // a second at most
+    glDeleteSync(frameDone);
+    frameDone = nullptr;
+}
+
+void Renderer::Impl::markFrameDone() {
+    if (frameDone) glDeleteSync(frameDone);
+    frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // the driver starts on it now, while the game works out the next frame
+}
+
 void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
     auto t0 = Clock::now();
     stats = {};
     double cpuMs = 0;
     SDL_GL_MakeCurrent(window, context);
+    waitForLastFrame();
     float scale = scaleInUse(picture);
     int targetW = std::max(1, static_cast<int>(std::lround(width * scale)));
     int targetH = std::max(1, static_cast<int>(std::lround(height * scale)));
@@ -1262,6 +1285,7 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
         }
     }
     drawOverlays();
+    markFrameDone();
     stats.cpuMs = cpuMs;
     stats.frameMs = msSince(t0);
     ++framesDrawn;
@@ -1462,6 +1486,7 @@ void Renderer::Impl::drawOverKeptWorld() {
     stats = {};
     stats.renderScale = scaleInUse(false);
     SDL_GL_MakeCurrent(window, context);
+    waitForLastFrame();
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1469,6 +1494,7 @@ void Renderer::Impl::drawOverKeptWorld() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     stats.drawCalls = 1;
     drawOverlays();
+    markFrameDone();
     stats.frameMs = msSince(t0);
 }
 
@@ -1543,6 +1569,15 @@ Renderer::Renderer(Engine& engine, RendererOptions options) : impl_(std::make_un
     impl_->holdStill = !impl_->opt.headless && impl_->opt.holdStillFrames;
     // For experiments: BB_HOLD_STILL=0 draws every frame of a windowed run again.
     if (const char* v = std::getenv("BB_HOLD_STILL"); v && std::string(v) == "0") impl_->holdStill = false;
+    // For measurements: BB_RENDER_SCALE=0.8 pins the 3D view's scale for the run.
+    if (const char* v = std::getenv("BB_RENDER_SCALE"); v && *v) {
+        char* end = nullptr;
+        float s = std::strtof(v, &end);
+        if (end && *end == 0 && s >= 0.25f && s <= 1.0f)
+            impl_->forcedScale = s;
+        else
+            logf("BB_RENDER_SCALE: \"{}\" is not a scale from 0.25 to 1; the scale adapts", v);
+    }
 }
 
 Renderer::~Renderer() {
