@@ -15,6 +15,8 @@
 #   bench/still_screen.sh [SCENE] [RUNS] [GAME[:GAME2...]]   (defaults: MainScene 5 build/bin/brightbell)
 #   PLAY_CLICK=Panels/InfoBox/OK  the object clicked before walking (empty: none)
 #   BB_MAX_FPS=N                  passed on to the game (another frame cap)
+#   PHASES="still play start"     the phases measured (e.g. PHASES=still for a quick look)
+#   CORES="all 0,1"               where: the whole machine and/or a taskset core list
 #
 # Uses the release build (cmake --preset release && cmake --build --preset release).
 set -euo pipefail
@@ -23,6 +25,7 @@ scene=${1:-MainScene}
 runs=${2:-5}
 IFS=: read -r -a games <<<"${3:-build/bin/brightbell}"
 click=${PLAY_CLICK-Panels/InfoBox/OK}
+phases=" ${PHASES:-still play start} "
 for game in "${games[@]}"; do
     [ -x "$game" ] || { echo "still_screen: $game is not built (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
 done
@@ -38,18 +41,19 @@ tick=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 rss_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo 0; }
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+median() { [ "$1" = - ] && { echo -; return; }; printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 # Sleeps until `at` seconds after the launch time `t0` (date +%s.%N).
 sleep_until() { local left; left=$(awk -v a="$2" -v t0="$1" -v now="$(date +%s.%N)" 'BEGIN {d = t0 + a - now; print (d > 0 ? d : 0)}'); sleep "$left"; }
 
-for cores in all 0,1; do
+for cores in ${CORES:-all 0,1}; do
     if [ "$cores" = all ]; then prefix=(); label="whole machine ($(nproc) cores)"; else prefix=(taskset -c "$cores" env LP_NUM_THREADS=2); label="taskset -c $cores"; fi
     declare -A still_cpu=() still_rss=() play_fps=() play_ms=() start_s=()
     for i in $(seq 1 "$runs"); do
       for g in "${!games[@]}"; do
         game=${games[$g]}
         rm -rf "$work/data"
-        # still
+        cpu=- rss=- fps=- ms=- st=-
+        if [[ $phases == *" still "* ]]; then
         t0=$(date +%s.%N)
         "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" >/dev/null 2>&1 &
         pid=$!
@@ -57,7 +61,8 @@ for cores in all 0,1; do
         sleep_until "$t0" 20; c1=$(cpu_ticks $pid); rss=$(rss_mb $pid)
         kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
         cpu=$(awk -v d=$((c1 - c0)) -v k="$tick" 'BEGIN {printf "%.1f", d / k / 10 * 100}')
-        # play
+        fi
+        if [[ $phases == *" play "* ]]; then
         rm -rf "$work/data"
         { [ -n "$click" ] && echo "12 click $click"; echo "12.5 hold-key w 14"; echo "15 set-text BenchMark a"; echo "25 set-text BenchMark b"; } >"$work/play.txt"
         t0=$(date +%s.%N)
@@ -74,12 +79,14 @@ for cores in all 0,1; do
         span=$(awk -v a="$t_0" -v b="$t_1" 'BEGIN {print b - a}')
         fps=$(awk -v n="$drawn" -v s="$span" 'BEGIN {printf "%.1f", n / s}')
         ms=$(awk -v d=$((c1 - c0)) -v k="$tick" -v n="$drawn" 'BEGIN {printf "%.2f", (n > 0 ? d / k * 1000 / n : 0)}')
-        # start
+        fi
+        if [[ $phases == *" start "* ]]; then
         s0=$(date +%s.%N)
         "${prefix[@]}" "$game" --scene "$scene" --data-dir "$work/data" --frames 1 >/dev/null 2>&1 || true
         st=$(awk -v a="$s0" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+        fi
         still_cpu[$g]+=" $cpu"; still_rss[$g]+=" $rss"; play_fps[$g]+=" $fps"; play_ms[$g]+=" $ms"; start_s[$g]+=" $st"
-        echo "$game, $label, run $i: still $cpu % of a core, $rss MB; playing $fps drawn frames/s, $ms ms CPU per drawn frame; start $st s"
+        echo "$game, $label, run $i ($(cut -d' ' -f1-3 /proc/loadavg) load): still $cpu % of a core, $rss MB; playing $fps drawn frames/s, $ms ms CPU per drawn frame; start $st s"
       done
     done
     for g in "${!games[@]}"; do
