@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
@@ -134,6 +135,7 @@ void Engine::activateScene(std::unique_ptr<Scene> s) {
     }
     active_ = std::move(s);
     active_->running_ = true;
+    GameObject::hierarchyChanged();  // the running scene is searched first
     std::vector<GameObject*> roots = active_->roots();
     for (GameObject* r : roots)
         if (r->alive()) r->updateHierarchyActive(true);
@@ -293,6 +295,7 @@ GameObject* Engine::instantiateIn(Scene& targetScene, const GameObject& templ, G
     } else {
         target->roots_.push_back(root);
     }
+    GameObject::hierarchyChanged();
     if (target->running()) root->updateHierarchyActive(parent ? parent->activeInHierarchy() : true);
     return root;
 }
@@ -447,6 +450,7 @@ void Engine::removeNow(const std::vector<GameObject*>& tops) {
         }
         v.resize(w);
     }
+    GameObject::hierarchyChanged();
     doomed.clear();  // freed in scene order, as they were made
 }
 
@@ -468,19 +472,47 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
     return found;
 }
 
+// The tag index lists every object of the loaded scenes by tag, in the order a walk
+// over them meets it; it is built again after the hierarchy changed. Whether an
+// object is found is decided at the query, as the walk decides it: every object from
+// it up to its root active and not marked for destruction.
+const std::vector<GameObject*>* Engine::taggedObjects(std::string_view tag) const {
+    if (tagIndexStamp_ != GameObject::hierarchyStamp() || tagIndexScene_ != active_.get()) {
+        for (auto& entry : tagIndex_) entry.second.clear();
+        forEachLoadedObject([&](GameObject* g) {
+            auto it = tagIndex_.find(g->tag());
+            if (it == tagIndex_.end()) it = tagIndex_.emplace(g->tag(), std::vector<GameObject*>{}).first;
+            it->second.push_back(g);
+        }, true);
+        // Tags no object carries any more are forgotten, so the index does not grow
+        // with every tag a long session ever used.
+        for (auto it = tagIndex_.begin(); it != tagIndex_.end();)
+            it = it->second.empty() ? tagIndex_.erase(it) : std::next(it);
+        tagIndexStamp_ = GameObject::hierarchyStamp();
+        tagIndexScene_ = active_.get();
+    }
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : &it->second;
+}
+
+static bool searchable(const GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->markedForDestroy() || !g->activeInHierarchy()) return false;
+    return true;
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachLoadedObject([&](GameObject* g) {
-        if (!found && g->tag() == tag) found = g;
-    });
-    return found;
+    if (const auto* list = taggedObjects(tag))
+        for (GameObject* g : *list)
+            if (searchable(g)) return g;
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    forEachLoadedObject([&](GameObject* g) {
-        if (g->tag() == tag) out.push_back(g);
-    });
+    if (const auto* list = taggedObjects(tag))
+        for (GameObject* g : *list)
+            if (searchable(g)) out.push_back(g);
     return out;
 }
 

@@ -17,6 +17,7 @@
 //   9. modules' render
 #pragma once
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,6 +168,10 @@ public:
 
     // ---- counts (tests, benchmarks, inspector) ---------------------------------
     size_t dispatchCount() const { return dispatch_.size(); }
+    // Every started, active and enabled behaviour, in no order the caller may rely on;
+    // an entry may be nullptr (one that stopped this frame). Per-frame passes over a
+    // few of them read this instead of walking every object.
+    const std::vector<Behaviour*>& runningBehaviours() const { return dispatch_; }
 
 private:
     friend class GameObject;
@@ -195,6 +200,7 @@ private:
     void compactDispatch();
     void stepAsyncLoads();
     std::unique_ptr<Scene> buildScene(const std::string& name);
+    const std::vector<GameObject*>* taggedObjects(std::string_view tag) const;
 
     EngineConfig config_;
     Time time_;
@@ -237,6 +243,10 @@ private:
     std::vector<std::string> prefabsLoading_;  // a prefab that names itself is refused
     std::vector<std::pair<std::string, std::string>> prefabErrors_;
     bool quit_ = false;
+    // findWithTag's index (engine.cpp): objects by tag, in walk order.
+    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
+    mutable uint64_t tagIndexStamp_ = ~uint64_t(0);
+    mutable const Scene* tagIndexScene_ = nullptr;
 };
 
 }  // namespace bb

@@ -151,6 +151,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     } else if (scene_) {
         scene_->addRoot(this);
     }
+    hierarchyChanged();
     if (worldPositionStays) {
         transform_->setPosition(wp);
         transform_->setRotation(wr);

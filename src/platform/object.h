@@ -71,7 +71,11 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        if (t == tag_) return;
+        tag_ = std::move(t);
+        hierarchyChanged();
+    }
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
@@ -151,6 +155,11 @@ public:
     // ---- engine side ----------------------------------------------------
     bool markedForDestroy() const { return destroyPending_; }
     bool dontDestroyOnLoad() const { return persistent_; }
+    // Moves on whenever an object's tag, parent or place among its siblings changes,
+    // or an object joins or leaves a scene: caches of the hierarchy (the engine's tag
+    // index) are stale when it has moved. Activation and destroy marks do not move it.
+    static uint64_t hierarchyStamp() { return hierarchyStamp_; }
+    static void hierarchyChanged() { ++hierarchyStamp_; }
 
 private:
     friend class Scene;
@@ -174,6 +183,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
+    static inline uint64_t hierarchyStamp_ = 0;
 };
 
 class Component : public Object {

@@ -15,6 +15,7 @@ GameObject* Scene::adopt(std::unique_ptr<GameObject> g, GameObject* parent) {
     raw->scene_ = this;
     objects_.push_back(std::move(g));
     if (!parent) roots_.push_back(raw);
+    GameObject::hierarchyChanged();
     return raw;
 }
 
@@ -34,9 +35,18 @@ void Scene::transferSubtree(GameObject* g, Scene& to) {
         to.objects_.push_back(std::move(p));
     }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    GameObject::hierarchyChanged();
 }
 
-void Scene::removeRoot(GameObject* g) { roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end()); }
+void Scene::removeRoot(GameObject* g) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
+    GameObject::hierarchyChanged();
+}
+
+void Scene::addRoot(GameObject* g) {
+    roots_.push_back(g);
+    GameObject::hierarchyChanged();
+}
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
     auto g = std::make_unique<GameObject>(std::move(name));
@@ -44,6 +54,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        GameObject::hierarchyChanged();
     }
     if (running_) raw->updateHierarchyActive(parent ? parent->activeInHierarchy() : true);
     return raw;

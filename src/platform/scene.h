@@ -50,7 +50,7 @@ private:
     GameObject* adopt(std::unique_ptr<GameObject> g, GameObject* parent);
     // Moves ownership of g and everything below it to another scene.
     void transferSubtree(GameObject* g, Scene& to);
-    void addRoot(GameObject* g) { roots_.push_back(g); }
+    void addRoot(GameObject* g);
     void removeRoot(GameObject* g);
 
     Engine* engine_;
