@@ -76,5 +76,41 @@ TEST_F(ImmediateGui, AnOnGuiThatThrowsStopsOnlyItself) {
     EXPECT_EQ(column->pressed, std::vector<std::string>{"Idle"});
 }
 
+// Each onGUI call says who drew, in the order the pass made them.
+std::vector<std::string>& guiCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+class NamedGui : public Behaviour {
+public:
+    void onGUI() override { guiCalls().push_back(gameObject().name()); }
+};
+
+TEST_F(ImmediateGui, OnGuiRunsInSceneOrderWhateverTheOrderScriptsWereMadeIn) {
+    column->setEnabled(false);
+    // Made in the reverse of scene order; one kept across loads, made first.
+    GameObject* kept = scene->createObject("Kept");
+    engine->dontDestroyOnLoad(*kept);
+    GameObject* z = scene->createObject("Z");
+    GameObject* x = scene->createObject("X");
+    GameObject* y = scene->createObject("Y", x);
+    for (GameObject* g : {kept, z, y, x}) g->addComponent<NamedGui>();
+    x->addComponent<NamedGui>();  // a second one on X comes after X's first, before X's child
+    // Scene order: Z, X (twice), Y under X, then Kept (the running scene first).
+    const std::vector<std::string> before{"Z", "X", "X", "Y", "Kept"};
+    frame(2);
+    guiCalls().clear();
+    frame();
+    EXPECT_EQ(guiCalls(), before);
+    y->setParent(z);  // Y now under Z
+    guiCalls().clear();
+    frame();
+    EXPECT_EQ(guiCalls(), (std::vector<std::string>{"Z", "Y", "X", "X", "Kept"}));
+    z->setActive(false);
+    guiCalls().clear();
+    frame();
+    EXPECT_EQ(guiCalls(), (std::vector<std::string>{"X", "X", "Kept"}));
+}
+
 }  // namespace
 }  // namespace bb::test

@@ -159,18 +159,45 @@ Color GUI::textColor() { return GuiPass::current ? GuiPass::current->textColor :
 bool GUI::active() { return GuiPass::current != nullptr; }
 
 // ---- the pass -------------------------------------------------------------------------------
+namespace {
+// Where the walk over the loaded scenes meets a component: the running scene's objects
+// before those kept across loads, depth first (an object before its children, children
+// in order), then the object's components in order.
+struct WalkPlace {
+    std::vector<size_t> path;  // scene, then sibling indices from the root down
+    size_t component = 0;
+    bool operator<(const WalkPlace& o) const { return path != o.path ? path < o.path : component < o.component; }
+};
+
+WalkPlace walkPlace(const Engine& e, const Component& c) {
+    WalkPlace w;
+    const GameObject& g = c.gameObject();
+    const auto& comps = g.components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &c) w.component = i;
+    for (const GameObject* o = &g; o; o = o->parent()) w.path.push_back(static_cast<size_t>(o->siblingIndex()));
+    w.path.push_back(g.scene() == e.activeScene() ? 0 : 1);
+    std::reverse(w.path.begin(), w.path.end());
+    return w;
+}
+}  // namespace
+
 void UiModule::runGui(Engine& e) {
     guiList_->clear();
     guiBlockersNext_.clear();
-    // Collected first: an onGUI may make or destroy objects while the pass runs.
+    // Collected first: an onGUI may make or destroy objects while the pass runs. Only
+    // the running behaviours are looked at (not every object of the scene: this runs
+    // every frame), and they are called in scene order, as a walk would meet them.
     std::vector<Ref<Behaviour>> scripts;
-    e.forEachLoadedObject([&](GameObject* g) {
-        for (const auto& up : g->components()) {
-            Component* c = up.get();
-            if (!c->alive() || !c->isActiveAndEnabled()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->started() && b->wantsGUI()) scripts.emplace_back(b);
-        }
-    }, false);
+    std::vector<std::pair<WalkPlace, Behaviour*>> found;
+    for (Behaviour* b : e.runningBehaviours())
+        if (b && b->alive() && b->isActiveAndEnabled() && b->started() && b->wantsGUI()) found.push_back({{}, b});
+    if (found.size() > 1) {
+        for (auto& f : found) f.first = walkPlace(e, *f.second);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    scripts.reserve(found.size());
+    for (auto& f : found) scripts.emplace_back(f.second);
     GuiPass gp{*this, *guiList_};
     GuiPass::current = &gp;
     for (const Ref<Behaviour>& r : scripts) {
