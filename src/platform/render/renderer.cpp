@@ -1460,15 +1460,23 @@ uint64_t Renderer::Impl::overlayDigest() const {
 
 Renderer::Impl::FrameKind Renderer::Impl::decide() {
     if (!holdStill) return FrameKind::Draw;
-    uint64_t world = worldDigest(), over = overlayDigest();
+    uint64_t over = overlayDigest();
     bool fresh = !haveDigests || win->changes() != windowSeen || pictureSinceDraw;
-    bool worldMoved = fresh || world != worldSeen;
     bool overlaysMoved = fresh || over != overlaySeen;
-    if (!worldMoved && !overlaysMoved) return FrameKind::Hold;
     double now = engine.time().unscaledTime();
     bool worldWaits = opt.dimmedWorldSeconds <= 0 || now - worldDrawnAt < opt.dimmedWorldSeconds;
-    if (dimmed && worldKept && !fresh && (!worldMoved || worldWaits)) {
-        if (!overlaysMoved) return FrameKind::Hold;  // the world's change waits its turn
+    // Behind a dimming panel whose kept view is not due again, whether the world moved
+    // decides nothing: the walk over the world is spared (this is the still screen
+    // under the task box).
+    if (dimmed && worldKept && !fresh && worldWaits) {
+        if (!overlaysMoved) return FrameKind::Hold;
+        overlaySeen = over;
+        return FrameKind::OverKeptWorld;
+    }
+    uint64_t world = worldDigest();
+    bool worldMoved = fresh || world != worldSeen;
+    if (!worldMoved && !overlaysMoved) return FrameKind::Hold;
+    if (dimmed && worldKept && !fresh && !worldMoved) {
         overlaySeen = over;
         return FrameKind::OverKeptWorld;
     }
