@@ -411,18 +411,21 @@ def class_selection():
             position=[0, 0, 9.9])]),
     ] + kids + [
         canvas("Canvas", [
-            title_strip("Pick your class"),
             image("Score", (220, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
                 image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
-            panel("Panel", (1140, 450), [obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -15),
-                  modal=False, active=False),
-            panel("DoorInstruction", (640, 120), [
-                text("Text", "Tap the school door two times!", (600, 90), font=36, bold=True),
-            ], pos=(0, -250), modal=False, active=False),
-            panel("ClassInstruction", (640, 120), [
-                text("Text", "Now tap the class board!", (600, 90), font=36, bold=True),
-            ], pos=(0, -250), modal=False, active=False),
+            # The title goes with the classes: during the bus and the door taps it would ask too early.
+            panel("Panel", (1140, 450), [
+                image("Title", (760, 110), (0, 16), CREAM, anchor=(0.5, 1), pivot=(0.5, 0), rounded=True, children=[
+                    text("Text", "Pick your class", (720, 100), font=54, bold=True)]),
+                obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -15), modal=False, active=False),
+            # Below the class panel's edge: a board tapped before the door opens the panel beside it.
+            panel("DoorInstruction", (640, 90), [
+                text("Text", "Tap the school door two times!", (600, 80), font=36, bold=True),
+            ], pos=(0, -285), modal=False, active=False),
+            panel("ClassInstruction", (640, 90), [
+                text("Text", "Now tap the class board!", (600, 80), font=36, bold=True),
+            ], pos=(0, -285), modal=False, active=False),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind(C, "SceneButton", "LoadScene", "MainMenu")]),
         ]),
