@@ -126,11 +126,15 @@ TEST_F(ArrivalTest, TwoTapsOnTheDoorWalkThePupilInAndTheBoardOpensTheClasses) {
     EXPECT_FALSE(walker->moving);
     tap("Env/School/MainDoor");
     EXPECT_TRUE(walker->moving);
+    auto* pupilAnim = at("Hero")->getComponentInChildren<Animator>();
+    ASSERT_NE(pupilAnim, nullptr);
+    EXPECT_TRUE(pupilAnim->getBool("run"));
     EXPECT_FALSE(shown("Canvas/DoorInstruction"));
     EXPECT_EQ(at("Env/School/MainDoor")->tag(), "Untagged");
 
     seconds(3);
     EXPECT_FALSE(walker->moving) << "the walk ends in the doorway";
+    EXPECT_FALSE(pupilAnim->getBool("run"));
     EXPECT_NEAR(at("Hero")->transform().position().z, at("Walk/DoorStep")->transform().position().z, 0.8f);
     ASSERT_TRUE(shown("Canvas/ClassInstruction"));
     EXPECT_FALSE(shown("Canvas/Panel"));
