@@ -27,6 +27,7 @@ struct Playthrough {
     int quest;
     bool won;
     std::vector<std::string> logged;  // what the level wrote on its way, in this order
+    std::vector<std::string> heard;   // clips it played on its way, in this order (among others)
     const char* why;                  // what the script does, for a failure's message
 };
 
@@ -34,25 +35,55 @@ std::ostream& operator<<(std::ostream& os, const Playthrough& p) { return os << 
 
 const Playthrough kPlaythroughs[] = {
     {"Quest0IsWonByCarryingThreeBooksToTheFrontTable", "q0_books_win.txt", 29, 0, true,
-     {"success3", "Success"}, "three books from the back table walked to the front table"},
+     {"success3", "Success"},
+     {"level1_0", "level1_1", "level1_2", "pop", "pop", "pop", "success"},
+     "three books from the back table walked to the front table"},
     {"Quest0IsLostByCarryingTwoBooks", "q0_books_lose.txt", 27, 0, false,
-     {"Gameover"}, "two books walked to the front table"},
+     {"Gameover"},
+     {"level1_1", "pop", "pop", "failure"},
+     "two books walked to the front table"},
     {"Quest1IsWonByTappingTheJarsThatTheTeacherNames", "q1_lab_win.txt", 59, 1, true,
      {"Hcl", "Iodine", "Zinc", "succcess", "Success", "ok"},
+     {"level2_0", "level2_4", "applause", "level2_5", "level2_7", "level2_8", "applause", "success"},
      "the bench tapped, then the jars numbered 10, 35 and 26 and the beaker numbered 101"},
     {"Quest1IsLostByTappingTheWrongJar", "q1_lab_lose.txt", 40, 1, false,
-     {"Nitric", "Gameover"}, "the bench tapped, then the jar numbered 12 for 2x5"},
+     {"Nitric", "Gameover"},
+     {"level2_4", "failure"},
+     "the bench tapped, then the jar numbered 12 for 2x5"},
     {"Quest2IsWonByFiveRightAnswersAtTheWhiteBoard", "q2_quiz_win.txt", 47, 2, true,
      {"14", "12", "9", "6", "8", "Clapping2", "succcess", "Success"},
-     "the board tapped, then the right option of each of the five questions drawn with seed 1"},
+     {"level3_1", "quiz_18", "success", "quiz_16", "success", "quiz_24", "success", "quiz_26", "success",
+      "quiz_22", "success", "applause", "success"},
+     "the board tapped, then the right option of each of the five questions that seed 1 draws "
+     "(a quiz_N heard in another order means the draw changed: read the questions again)"},
     {"Quest2IsLostByOnlyFourRightAnswersOfEight", "q2_quiz_lose.txt", 63, 2, false,
      {"14", "9", "9", "8", "8", "4", "7", "12", "Gameover"},
-     "the board tapped, then right and wrong options in turn for the eight questions drawn with seed 1"},
+     {"quiz_18", "success", "quiz_16", "failure", "quiz_24", "success", "quiz_26", "failure", "quiz_22", "success",
+      "quiz_27", "failure", "quiz_23", "success", "quiz_25", "failure", "level_fail", "failure"},
+     "the board tapped, then right and wrong options in turn for the eight questions that seed 1 draws "
+     "(a quiz_N heard in another order means the draw changed: read the questions again)"},
     {"Quest3IsWonByWalkingIntoRoom109", "q3_rooms_win.txt", 43, 3, true,
-     {"success1", "success2", "success3", "Success"}, "walked out of the classroom and into room 109"},
+     {"success1", "success2", "success3", "Success"},
+     {"level4_1", "success"},
+     "walked out of the classroom and into room 109"},
     {"Quest3IsLostByWalkingIntoRoom107", "q3_rooms_lose.txt", 42, 3, false,
-     {"Gameover"}, "walked out of the classroom and into room 107"},
+     {"Gameover"},
+     {"level4_1", "failure"},
+     "walked out of the classroom and into room 107"},
 };
+
+// Each of `wanted` is found in `seen` after the one before it.
+void expectInOrder(const std::vector<std::string>& seen, const std::vector<std::string>& wanted, const char* what) {
+    auto at = seen.begin();
+    for (const std::string& want : wanted) {
+        at = std::find(at, seen.end(), want);
+        if (at == seen.end()) {
+            ADD_FAILURE() << "\"" << want << "\" was not " << what << " (in its turn)";
+            return;
+        }
+        ++at;
+    }
+}
 
 class ClassroomPlaythrough : public ::testing::TestWithParam<Playthrough> {};
 
@@ -72,15 +103,14 @@ TEST_P(ClassroomPlaythrough, EndsAsTheScriptPlaysIt) {
         EXPECT_EQ(line.find("no object"), std::string::npos) << line;
     }
     for (const nlohmann::json& a : r.events("action"))
-        EXPECT_FALSE(a["action"] == "key" && a["args"][0] == "l") << "the key L completes a level: no script may press it";
+        EXPECT_FALSE(a["action"] == "key" && a["args"][0] == "l")
+            << "the key L completes a level: no script may press it";
 
     EXPECT_TRUE(r.logged("questId:=" + std::to_string(p.quest)));
-    auto at = lines.begin();
-    for (const std::string& want : p.logged) {
-        at = std::find(at, lines.end(), want);
-        ASSERT_TRUE(at != lines.end()) << "\"" << want << "\" was not written (in its turn)";
-        ++at;
-    }
+    expectInOrder(lines, p.logged, "written");
+    std::vector<std::string> clips;
+    for (const nlohmann::json& e : r.events("sound")) clips.push_back(e["clip"]);
+    expectInOrder(clips, p.heard, "heard");
 
     Settings stored(r.dataDir + "/settings.db");
     if (p.won) {
@@ -97,7 +127,9 @@ TEST_P(ClassroomPlaythrough, EndsAsTheScriptPlaysIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClassroomPlaythrough, ::testing::ValuesIn(kPlaythroughs),
-                         [](const ::testing::TestParamInfo<Playthrough>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Playthrough>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace bb::test
