@@ -103,7 +103,8 @@ BENCHMARK(BM_InstantiateAndRemove20)->Unit(benchmark::kMicrosecond);
 // Unloading a running scene of N objects (a root with four children each, every
 // object with a behaviour, every tenth waiting in a sequence) by opening an empty
 // one. Removal is linear in what is removed: 8,000 objects cost at most 4.5 times
-// what 2,000 do.
+// what 2,000 do. 2,000 objects still fit a core's cache and 8,000 do not, so the
+// 32,000 case shows the growth once neither does (about 4 times 8,000).
 void BM_UnloadScene(benchmark::State& state) {
     registerOnce();
     const int n = static_cast<int>(state.range(0));
@@ -124,7 +125,7 @@ void BM_UnloadScene(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(n) + " objects");
 }
-BENCHMARK(BM_UnloadScene)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadScene)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 // Destroying N root objects at once (each with a behaviour), removed at the end of
 // the frame: linear in what is destroyed too.

@@ -103,6 +103,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class SequenceScheduler;
+    friend struct SequencePromise;
     void onActivationChanged(bool nowActive) override;
 
     bool started_ = false;
@@ -114,6 +115,9 @@ private:
     int dispatchIndex_ = -1;   // place in the engine's dispatch list, -1 when not in it
     int invokeCount_ = 0;
     int sequenceCount_ = 0;
+    // Raised by stopAll: the sequences started before it read as stopped, so ending
+    // them all costs nothing per sequence (the sweep frees them).
+    uint32_t sequenceEpoch_ = 0;
 };
 
 }  // namespace bb

@@ -154,9 +154,18 @@ void Engine::unload(Scene& s) {
     componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
                                                 [&](Component* c) { return c->gameObject().scene() == &s; }),
                                  componentDestroyQueue_.end());
-    for (GameObject* r : roots) markDestroyed(*r);
+    // One walk marks and lists the scene: each pass over thousands of objects costs
+    // more once they no longer fit the cache.
+    std::vector<GameObject*> all;
+    std::vector<size_t> starts;
+    all.reserve(s.objects_.size());
+    starts.reserve(roots.size());
+    for (GameObject* r : roots) {
+        starts.push_back(all.size());
+        markDestroyed(*r, &all);
+    }
     sequences_.sweep();  // end their sequences before their owners are freed
-    removeNow(roots);
+    removeListed(roots, all, starts, &s);
 }
 
 void Engine::dontDestroyOnLoad(GameObject& g) {
@@ -378,21 +387,24 @@ void Engine::retire(Component& c) {
     }
 }
 
-void Engine::markDestroyed(GameObject& g) {
-    if (g.destroyPending_) return;
-    g.destroyPending_ = true;
-    g.releaseSlot();
-    for (auto& c : g.components_) retire(*c);
-    for (auto* ch : g.children_) markDestroyed(*ch);
+void Engine::markDestroyed(GameObject& g, std::vector<GameObject*>* into) {
+    if (into) into->push_back(&g);
+    if (!g.destroyPending_) {
+        g.destroyPending_ = true;
+        g.releaseSlot();
+        for (auto& c : g.components_) retire(*c);
+    } else if (!into) {
+        return;  // its subtree is marked already
+    }
+    for (auto* ch : g.children_) markDestroyed(*ch, into);
 }
 
 void Engine::removeNow(const std::vector<GameObject*>& tops) {
-    // Per subtree, as it was destroyed: disable hooks, then destroy hooks. Nothing is
-    // freed until every hook has run.
     std::vector<GameObject*> all;
+    std::vector<size_t> starts;
     std::vector<GameObject*> stack;
     for (GameObject* top : tops) {
-        const size_t from = all.size();
+        starts.push_back(all.size());
         stack.push_back(top);
         while (!stack.empty()) {
             GameObject* cur = stack.back();
@@ -400,10 +412,21 @@ void Engine::removeNow(const std::vector<GameObject*>& tops) {
             all.push_back(cur);
             for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(*it);
         }
-        for (size_t i = from; i < all.size(); ++i)
+    }
+    removeListed(tops, all, starts, nullptr);
+}
+
+void Engine::removeListed(const std::vector<GameObject*>& tops, const std::vector<GameObject*>& all,
+                          const std::vector<size_t>& starts, Scene* whole) {
+    // Per subtree, as it was destroyed: disable hooks, then destroy hooks. Nothing is
+    // freed until every hook has run.
+    for (size_t t = 0; t < starts.size(); ++t) {
+        const size_t from = starts[t], to = t + 1 < starts.size() ? starts[t + 1] : all.size();
+        for (size_t i = from; i < to; ++i)
             for (auto& c : all[i]->components_) c->refreshEnabledState();
-        for (size_t i = from; i < all.size(); ++i) {
+        for (size_t i = from; i < to; ++i) {
             all[i]->activeInHierarchy_ = false;
+            all[i]->removing_ = true;
             for (auto& c : all[i]->components_)
                 if (c->awoken_) {
                     Component* raw = c.get();
@@ -412,9 +435,17 @@ void Engine::removeNow(const std::vector<GameObject*>& tops) {
                 }
         }
     }
+    if (whole) {
+        // Everything the scene holds goes, with whatever its hooks made in it (as its
+        // own destruction would free that), in the order it was made.
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        doomed.swap(whole->objects_);
+        whole->roots_.clear();
+        doomed.clear();
+        return;
+    }
     // One pass over each parent's children, each scene's roots and each scene's
     // objects, whatever the number removed from them.
-    for (GameObject* o : all) o->removing_ = true;
     std::vector<GameObject*> parents;
     std::vector<Scene*> scenes;
     auto addOnce = [](auto& list, auto* p) {

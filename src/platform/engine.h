@@ -190,11 +190,18 @@ private:
     void dispatchLateUpdate();
     void runInvokes();
     void endOfFrame();
-    void markDestroyed(GameObject& g);
+    // Marks g's subtree destroyed; with `into`, also lists the whole subtree (marked
+    // before or not) depth first, parents before children.
+    void markDestroyed(GameObject& g, std::vector<GameObject*>* into = nullptr);
     void retire(Component& c);  // a destroyed component leaves the dispatch and its sequences end
     // Runs the disable and destroy hooks of each subtree, then frees them all, in
     // time linear in what is removed (and in the lists it is removed from).
     void removeNow(const std::vector<GameObject*>& tops);
+    // The same for subtrees already listed: `all` holds them one after another, each
+    // starting at its index in `starts`. A whole scene going (`whole`) hands over its
+    // objects in one move rather than a sweep of its lists.
+    void removeListed(const std::vector<GameObject*>& tops, const std::vector<GameObject*>& all,
+                      const std::vector<size_t>& starts, Scene* whole);
     void unload(Scene& s);
     void activateScene(std::unique_ptr<Scene> s);
     void compactDispatch();

@@ -62,13 +62,20 @@ co::coroutine_handle<> Sequence::await_suspend(SequenceCoroutine parent) noexcep
 
 co::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(SequenceCoroutine h) noexcept {
     SequencePromise& p = h.promise();
-    if (p.continuation && !p.root->killed) {
+    if (p.continuation && !p.root->stopped()) {
         auto parent = SequenceCoroutine::from_address(p.continuation.address());
         p.root->leaf = parent;
         p.root->wait = WaitKind::None;
         return p.continuation;
     }
     return co::noop_coroutine();
+}
+
+bool SequencePromise::stopped() const {
+    if (killed) return true;
+    if (!owner) return false;
+    const Behaviour* o = ownerRef.get();
+    return !o || o->sequenceEpoch_ != ownerEpoch;
 }
 
 namespace {
@@ -160,6 +167,7 @@ SequenceId SequenceScheduler::start(Behaviour* owner, Sequence s) {
     p.scheduler = this;
     p.owner = owner;
     p.ownerRef = Ref<Behaviour>(owner);
+    if (owner) p.ownerEpoch = owner->sequenceEpoch_;
     p.id = nextId_++;
     p.leaf = h;
     roots_.push_back(h);
@@ -171,7 +179,7 @@ SequenceId SequenceScheduler::start(Behaviour* owner, Sequence s) {
     running_ = &p;
     p.leaf.resume();
     running_ = outer;
-    if (h.done() || p.killed) {
+    if (h.done() || p.stopped()) {
         // finished (or failed) without waiting: drop it now unless a pass is iterating
         if (!resuming_) {
             for (size_t i = roots_.size(); i-- > 0;)
@@ -207,7 +215,7 @@ void SequenceScheduler::end(SequenceId id) {
     for (auto h : roots_) {
         if (!h || h.promise().id != id) continue;
         SequencePromise& p = h.promise();
-        if (p.killed || h.done()) return;
+        if (p.stopped() || h.done()) return;
         p.ending = true;
         // The wait it is in now is over: it resumes on the next pass.
         if (p.wait != WaitKind::Until) p.wait = WaitKind::None;
@@ -216,18 +224,18 @@ void SequenceScheduler::end(SequenceId id) {
 }
 
 void SequenceScheduler::stopAll(Behaviour* owner) {
+    // Destroying or deactivating a large tree stops the sequences of each of its
+    // behaviours: a scan of every live sequence per behaviour would make that
+    // quadratic, so the owner's epoch moves on and its sequences read as stopped.
     if (!owner || owner->sequenceCount_ == 0) return;
-    for (auto h : roots_)
-        if (h && h.promise().owner == owner) {
-            h.promise().killed = true;
-            dirty_ = true;
-        }
+    ++owner->sequenceEpoch_;
+    dirty_ = true;
 }
 
 size_t SequenceScheduler::countOwnedBy(const Behaviour* owner) const {
     size_t n = 0;
     for (auto h : roots_)
-        if (h && h.promise().owner == owner && !h.promise().killed && !h.done()) ++n;
+        if (h && h.promise().owner == owner && !h.promise().stopped() && !h.done()) ++n;
     return n;
 }
 
@@ -238,7 +246,7 @@ void SequenceScheduler::resume() {
     for (size_t i = 0; i < n; ++i) {
         SequenceCoroutine h = roots_[i];
         SequencePromise& p = h.promise();
-        if (p.killed || h.done()) {
+        if (p.stopped() || h.done()) {
             anyDone = true;
             continue;
         }
@@ -264,7 +272,7 @@ void SequenceScheduler::resume() {
         running_ = &p;
         p.leaf.resume();
         running_ = outer;
-        if (h.done() || p.killed) anyDone = true;
+        if (h.done() || p.stopped()) anyDone = true;
     }
     resuming_ = false;
     if (anyDone || dirty_) sweep();
@@ -277,7 +285,7 @@ void SequenceScheduler::sweep() {
     for (size_t r = 0; r < roots_.size(); ++r) {
         SequenceCoroutine h = roots_[r];
         SequencePromise& p = h.promise();
-        bool dead = (p.killed || h.done()) && &p != running_;
+        bool dead = (p.stopped() || h.done()) && &p != running_;
         if (dead)
             destroyRoot(h);
         else

@@ -98,11 +98,16 @@ struct SequencePromise {
     SequenceId id = 0;
     WaitKind wait = WaitKind::None;
     bool killed = false;
+    uint32_t ownerEpoch = 0;  // the owner's sequenceEpoch_ when it started
     bool ending = false;     // root only: endSequence asked; waits return at once
     int endingSteps = 0;
     double wakeAt = 0;
     uint64_t frame = 0;
     std::function<bool()> until;
+
+    // Nothing more of it runs: it was killed, its owner is destroyed, or its owner
+    // stopped all its sequences since it started.
+    bool stopped() const;
 };
 
 // The awaitables. They only make sense inside a Sequence. A timed or frame wait

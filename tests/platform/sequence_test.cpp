@@ -215,6 +215,31 @@ TEST_F(SequenceTest, DeactivatingStopsSequencesButDisablingDoesNot) {
     EXPECT_EQ(engine->sequences().liveCount(), 0u);
 }
 
+TEST_F(SequenceTest, OnlyTheSequencesRunningWhenTheyWereStoppedStayStopped) {
+    auto count = [&](const std::string& tag) { return std::count(waiter->marks.begin(), waiter->marks.end(), tag); };
+    waiter->startSequence(waiter->Forever("old"));
+    step(12);
+    ASSERT_GT(count("old"), 0);
+    waiter->stopAllSequences();
+    EXPECT_EQ(waiter->runningSequences(), 0u);
+    waiter->startSequence(waiter->Forever("new"));
+    EXPECT_EQ(waiter->runningSequences(), 1u);
+    const auto old = count("old");
+    step(30);
+    EXPECT_EQ(count("old"), old);
+    EXPECT_GT(count("new"), 0);
+    // Off and on again: what ran before stays stopped, what starts now runs.
+    waiter->gameObject().setActive(false);
+    waiter->gameObject().setActive(true);
+    waiter->startSequence(waiter->Forever("again"));
+    const auto before = count("new");
+    step(30);
+    EXPECT_EQ(count("new"), before);
+    EXPECT_GT(count("again"), 0);
+    EXPECT_EQ(engine->sequences().liveCount(), 1u);
+    EXPECT_EQ(waiter->runningSequences(), 1u);
+}
+
 TEST_F(SequenceTest, SeveralSideBySideAndHundredsStartedEveryFrame) {
     for (int f = 0; f < 120; ++f) {
         for (int k = 0; k < 5; ++k) waiter->startSequence(waiter->Inner());
