@@ -131,6 +131,57 @@ TEST_F(ScenePicture, TheSunLightsAndShadowsAndSwitchesOff) {
         << "and no shadow";
 }
 
+// Each way a shape is drawn (textured or not, receiving shadows or not, opaque or see
+// through) has its own build of the shape program: each keeps its picture.
+TEST_F(ScenePicture, TexturesShadowsAndOpacityShowInEveryCombination) {
+    addCamera({0, 6, -6}, {0, 0, 0});
+    GameObject* sun = addSun({60, 20, 0});
+    auto halves = std::make_shared<Texture>();  // left half red, right half blue
+    halves->width = 2, halves->height = 1, halves->smooth = false;
+    halves->rgba = {0xD9, 0x53, 0x4F, 255, 0x21, 0x9E, 0xBC, 255};
+    struct Case {
+        const char* name;
+        bool textured, receives;
+        float opacity;
+    };
+    const Case cases[] = {{"plain", false, true, 1}, {"textured", true, true, 1}, {"unshadowed", false, false, 1},
+                          {"textured unshadowed", true, false, 1}, {"see-through", false, true, 0.5f},
+                          {"textured see-through", true, true, 0.5f}};
+    Camera* cam = Camera::main(*engine);
+    Vec3 dir = sun->getComponent<Light>()->direction();
+    Vec3 shadowAt = Vec3(0, 2, 0) + dir * (2.0f / -dir.y);
+    // In the open beside the shadow, on the same half of the texture.
+    Vec2 inShadow = onPicture(*cam, shadowAt), open = onPicture(*cam, shadowAt + Vec3(0, 0, -2.5f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* floor = addShape("Floor", "plane", {0, 0, 0}, Color::hex(0xFFFFFF), {12, 1, 12});
+        GameObject* slab = addShape("Slab", "box", {0, 2, 0}, Color::hex(0x888888), {2, 0.2f, 2});
+        MeshRenderer* mr = floor->getComponent<MeshRenderer>();
+        if (c.textured) mr->texture = {"halves", halves};
+        mr->receiveShadows = c.receives;
+        mr->opacity = c.opacity;
+        mr->occlusion = false;
+        Picture p = draw();
+        auto light = [&](Vec2 at) {
+            Color k = p.at(int(at.x), int(at.y));
+            return (k.r + k.g + k.b) / 3;
+        };
+        float shaded = light(inShadow), sunny = light(open);
+        if (c.receives && c.opacity == 1) EXPECT_LT(shaded, sunny * 0.8f) << "the slab's shadow shows";
+        if (!c.receives) EXPECT_NEAR(shaded, sunny, 0.03f) << "no shadow";
+        Color left = p.at(20, 150), right = p.at(300, 150);
+        if (c.textured) {
+            EXPECT_GT(left.r, left.b + 0.15f) << "the left half is red";
+            EXPECT_GT(right.b, right.r + 0.15f) << "the right half is blue";
+        } else {
+            EXPECT_NEAR(left.r, left.b, 0.12f) << "a white floor stays grey";
+        }
+        engine->destroy(floor);
+        engine->destroy(slab);
+        step();
+    }
+}
+
 TEST_F(ScenePicture, StaticShapesCastShadowsThatFollowThemWhenShownOrHidden) {
     GameObject* camObj = addCamera({0, 6, -6}, {0, 0, 0});
     addSun({60, 20, 0});

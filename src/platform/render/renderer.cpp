@@ -247,17 +247,32 @@ struct Renderer::Impl {
     NullTextureFactory nullTextures;
     gl::GlTextureFactory glTextures;
     struct MeshUniforms {
-        GLint viewProj, shadowMatrix, cameraPos, normalOffset, tex, shadowMap, textured, lit, shadows, fogOn, sunDir,
-            sunColor, ambSky, ambGround, fogColor, fogRange, shadowStrength, shadowTexel;
+        GLint viewProj, shadowMatrix, cameraPos, normalOffset, tex, shadowMap, lit, fogOn, sunDir, sunColor, ambSky,
+            ambGround, fogColor, fogRange, shadowStrength, shadowTexel;
     };
-    // Two builds of the shape program: opaque shapes never discard (so the depth test
-    // can run before shading), blended ones drop fully clear pixels.
+    // Builds of the shape program, one for each way a group is drawn, made the first
+    // time a group needs it. A software rasteriser runs both sides of a branch on a
+    // uniform, so the texture and the four shadow lookups are left out where they
+    // change nothing, rather than skipped per pixel. Opaque shapes never discard (so
+    // the depth test can run before shading), blended ones drop fully clear pixels.
     struct MeshProgram {
         gl::Program program;
         MeshUniforms u{};
+        bool tried = false;
+        uint64_t viewSerial = 0;  // the view whose uniforms it holds
     };
-    MeshProgram meshOpaque, meshBlended;
+    enum : unsigned { kBlended = 1, kTextured = 2, kShadowed = 4 };
+    MeshProgram meshPrograms[8];
     MeshProgram* mesh = nullptr;  // the one in use
+    // What every shape program of the view being drawn is given.
+    struct ViewUniforms {
+        Mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+        Vec3 cameraPos{0}, sunDir{0, 1, 0}, sunColour{0}, ambSky{0}, ambGround{0}, fogColour{0};
+        float normalOffset = 0, shadowStrength = 0;
+        Vec2 fogRange{0, 1};
+    } viewUniforms;
+    uint64_t viewSerial = 0;
+    MeshProgram* meshProgram(unsigned variant);
     gl::Program depthProgram, skyProgram, overlayProgram;
     GLint depthViewProj = -1, skyDome = -1, skyViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
     GLint overlayScreen = -1, overlayTex = -1;
@@ -417,20 +432,10 @@ bool Renderer::Impl::open() {
 }
 
 bool Renderer::Impl::makeGlObjects() {
-    if (!meshOpaque.program.build("mesh", gl::kMeshVertex, gl::kMeshFragment) ||
-        !meshBlended.program.build("mesh (blended)", gl::kMeshVertex, gl::kMeshFragment, "#define BLENDED 1\n") ||
-        !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
+    if (!meshProgram(0) || !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
         !skyProgram.build("sky", gl::kSkyVertex, gl::kSkyFragment) ||
         !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment))
         return false;
-    for (MeshProgram* mp : {&meshOpaque, &meshBlended}) {
-        const gl::Program& p = mp->program;
-        mp->u = {p.uniform("uViewProj"), p.uniform("uShadowMatrix"), p.uniform("uCameraPos"),
-                 p.uniform("uShadowNormalOffset"), p.uniform("uTex"), p.uniform("uShadowMap"), p.uniform("uTextured"),
-                 p.uniform("uLit"), p.uniform("uShadows"), p.uniform("uFogOn"), p.uniform("uSunDir"),
-                 p.uniform("uSunColor"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround"), p.uniform("uFogColor"),
-                 p.uniform("uFogRange"), p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
-    }
     depthViewProj = depthProgram.uniform("uViewProj");
     skyDome = skyProgram.uniform("uDome");
     skyViewProj = skyProgram.uniform("uViewProj");
@@ -528,6 +533,27 @@ bool Renderer::Impl::makeGlObjects() {
     return true;  // a failed piece turns itself off (shadows) rather than the whole view
 }
 
+Renderer::Impl::MeshProgram* Renderer::Impl::meshProgram(unsigned variant) {
+    MeshProgram& mp = meshPrograms[variant & 7];
+    if (!mp.tried) {
+        mp.tried = true;
+        std::string defines;
+        if (variant & kBlended) defines += "#define BLENDED 1\n";
+        if (variant & kTextured) defines += "#define TEXTURED 1\n";
+        if (variant & kShadowed) defines += "#define SHADOWED 1\n";
+        std::string name = fmt::format("mesh {}", variant);
+        if (mp.program.build(name.c_str(), gl::kMeshVertex, gl::kMeshFragment, defines.c_str())) {
+            const gl::Program& p = mp.program;
+            mp.u = {p.uniform("uViewProj"), p.uniform("uShadowMatrix"), p.uniform("uCameraPos"),
+                    p.uniform("uShadowNormalOffset"), p.uniform("uTex"), p.uniform("uShadowMap"), p.uniform("uLit"),
+                    p.uniform("uFogOn"), p.uniform("uSunDir"), p.uniform("uSunColor"), p.uniform("uAmbientSky"),
+                    p.uniform("uAmbientGround"), p.uniform("uFogColor"), p.uniform("uFogRange"),
+                    p.uniform("uShadowStrength"), p.uniform("uShadowTexel")};
+        }
+    }
+    return mp.program.id() ? &mp : nullptr;
+}
+
 void Renderer::Impl::close() {
     if (win) win->setBeforeClose(nullptr);
     if (context) {
@@ -541,8 +567,11 @@ void Renderer::Impl::close() {
         }
         batches.clear();
         glTextures.destroyAll();
-        meshOpaque.program.destroy();
-        meshBlended.program.destroy();
+        for (MeshProgram& mp : meshPrograms) {
+            mp.program.destroy();
+            mp = MeshProgram{};
+        }
+        mesh = nullptr;
         depthProgram.destroy();
         skyProgram.destroy();
         overlayProgram.destroy();
@@ -598,7 +627,15 @@ void Renderer::Impl::rebuildStaticBatches() {
         std::shared_ptr<Texture> texture;
     };
     std::vector<Bucket> buckets;
-    for (MeshRenderer* mr : staticSeen) {
+    // Small things first, big ones (walls, floors, the ground) last: within a batch the
+    // triangles are drawn in this order, and what is drawn first hides the rest from
+    // the shading (the depth test runs before it). Indoors the big shapes are mostly
+    // behind the small ones.
+    std::vector<std::pair<float, MeshRenderer*>> bySize;
+    bySize.reserve(staticSeen.size());
+    for (MeshRenderer* mr : staticSeen) bySize.push_back({glm::length(mr->mesh().bounds.transformed(mr->meshToWorld()).extents()), mr});
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [size, mr] : bySize) {
         mr->batchStamp = batchStamp;
         ++batchedRenderers;
         const Shader& sh = mr->resolvedShader();
@@ -882,16 +919,36 @@ GLuint Renderer::Impl::textureFor(Texture* t) {
 void Renderer::Impl::bindGroupState(const GroupKey& key, bool shadowsOn, bool fogOn) {
     const Shader& sh = *key.shader;
     glActiveTexture(GL_TEXTURE0);
-    MeshProgram* want = sh.blend == BlendMode::Opaque ? &meshOpaque : &meshBlended;
+    unsigned variant = (sh.blend == BlendMode::Opaque ? 0 : kBlended) | (key.texture ? kTextured : 0) |
+                       (sh.lit && shadowsOn && key.receiveShadows ? kShadowed : 0);
+    MeshProgram* want = meshProgram(variant);
+    if (!want) want = meshProgram(variant & kBlended);  // (logged when its build failed)
+    if (!want) want = meshProgram(0);
     if (mesh != want) {
         mesh = want;
         mesh->program.use();
     }
     const MeshUniforms& um = mesh->u;
+    if (mesh->viewSerial != viewSerial) {
+        mesh->viewSerial = viewSerial;
+        const ViewUniforms& v = viewUniforms;
+        glUniformMatrix4fv(um.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &v.shadowMatrix[0][0]);
+        glUniform3fv(um.cameraPos, 1, &v.cameraPos.x);
+        glUniform1f(um.normalOffset, v.normalOffset);
+        glUniform1i(um.tex, 0);
+        glUniform1i(um.shadowMap, 1);
+        glUniform3fv(um.sunDir, 1, &v.sunDir.x);
+        glUniform3fv(um.sunColor, 1, &v.sunColour.x);
+        glUniform3fv(um.ambSky, 1, &v.ambSky.x);
+        glUniform3fv(um.ambGround, 1, &v.ambGround.x);
+        glUniform3fv(um.fogColor, 1, &v.fogColour.x);
+        glUniform2f(um.fogRange, v.fogRange.x, v.fogRange.y);
+        glUniform1f(um.shadowStrength, v.shadowStrength);
+        glUniform2f(um.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+    }
     glBindTexture(GL_TEXTURE_2D, textureFor(key.texture));
-    glUniform1i(um.textured, key.texture ? 1 : 0);
     glUniform1i(um.lit, sh.lit ? 1 : 0);
-    glUniform1i(um.shadows, sh.lit && shadowsOn && key.receiveShadows ? 1 : 0);
     glUniform1i(um.fogOn, sh.fog && fogOn ? 1 : 0);
     switch (sh.blend) {
     case BlendMode::Opaque:
@@ -997,26 +1054,20 @@ void Renderer::Impl::drawView(const View& view, const Lighting& light, double& c
     Vec3 ambGround = rgb(env.ambientGroundColor) * (env.ambientIntensity * (sun ? 0.62f : 0.95f));
     // A swapped sky brings its own haze; the default sky uses the settings' fog colour.
     Vec3 fogColour = rs && rs->skybox ? sky.horizon : rgb(env.fogColor);
-    for (MeshProgram* mp : {&meshBlended, &meshOpaque}) {  // the opaque one stays in use
-        const MeshUniforms& um = mp->u;
-        mp->program.use();
-        glUniformMatrix4fv(um.viewProj, 1, GL_FALSE, &vp[0][0]);
-        glUniformMatrix4fv(um.shadowMatrix, 1, GL_FALSE, &sm[0][0]);
-        glUniform3fv(um.cameraPos, 1, &camPos.x);
-        glUniform1f(um.normalOffset,
-                    light.shadows ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0);
-        glUniform1i(um.tex, 0);
-        glUniform1i(um.shadowMap, 1);
-        glUniform3fv(um.sunDir, 1, &sunDir.x);
-        glUniform3fv(um.sunColor, 1, &sunColour.x);
-        glUniform3fv(um.ambSky, 1, &ambSky.x);
-        glUniform3fv(um.ambGround, 1, &ambGround.x);
-        glUniform3fv(um.fogColor, 1, &fogColour.x);
-        glUniform2f(um.fogRange, env.fogStartDistance, std::max(env.fogEndDistance, env.fogStartDistance + 0.01f));
-        glUniform1f(um.shadowStrength, sun ? clamp01(sun->shadowStrength) : 0);
-        glUniform2f(um.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
-    }
-    mesh = &meshOpaque;
+    // Handed to each shape program the first time this view uses it.
+    ++viewSerial;
+    viewUniforms = {vp,
+                    sm,
+                    camPos,
+                    sunDir,
+                    sunColour,
+                    ambSky,
+                    ambGround,
+                    fogColour,
+                    light.shadows ? std::clamp(sun->shadowDistance, 5.0f, 200.0f) * 1.2f / shadowSize : 0,
+                    sun ? clamp01(sun->shadowStrength) : 0,
+                    {env.fogStartDistance, std::max(env.fogEndDistance, env.fogStartDistance + 0.01f)}};
+    mesh = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     bool shadowsOn = light.shadows;

@@ -54,8 +54,6 @@ precision mediump float;
 precision mediump sampler2DShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform bool uTextured;
-uniform bool uShadows;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
@@ -67,6 +65,7 @@ in vec3 vSun;
 in float vFog;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float sunVisibility() {
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -78,13 +77,22 @@ float sunVisibility() {
     s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
     return mix(1.0, s * 0.25, uShadowStrength);
 }
+#endif
 
 void main() {
-    vec4 c = uTextured ? texture(uTex, vUV) * vColor : vColor;
+#ifdef TEXTURED
+    vec4 c = texture(uTex, vUV) * vColor;
+#else
+    vec4 c = vColor;
+#endif
 #ifdef BLENDED
     if (c.a < 0.004) discard;  // (opaque shapes never discard: the depth test then runs first)
 #endif
-    c.rgb *= vAmbient + vSun * (uShadows ? sunVisibility() : 1.0);
+#ifdef SHADOWED
+    c.rgb *= vAmbient + vSun * sunVisibility();
+#else
+    c.rgb *= vAmbient + vSun;
+#endif
     c.rgb = mix(c.rgb, uFogColor, vFog);
     fragColor = c;
 }
