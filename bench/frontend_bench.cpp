@@ -17,7 +17,8 @@ namespace {
 
 using namespace bb;
 
-const char* kScenes[] = {"Logo", "MainMenu", "CrazyLevelScene", "Class Selection", "Loading", "Showroom", "CutScene"};
+const char* kScenes[] = {"Logo", "MainMenu", "CrazyLevelScene", "Class Selection", "Loading", "Showroom", "CutScene",
+                         "ClipViewer"};
 
 void BM_FrontendSceneOpens(benchmark::State& state) {
     const char* name = kScenes[state.range(0)];
@@ -43,7 +44,7 @@ void BM_FrontendSceneOpens(benchmark::State& state) {
     }
     state.SetLabel(name);
 }
-BENCHMARK(BM_FrontendSceneOpens)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+BENCHMARK(BM_FrontendSceneOpens)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
