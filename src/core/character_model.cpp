@@ -1,5 +1,6 @@
 #include "core/character_model.h"
 
+#include "platform/anim/animator.h"
 #include "platform/reflect.h"
 
 namespace bb {
@@ -51,8 +52,15 @@ void CharacterModel::reflect(ClassBuilder<CharacterModel>& c) {
 void CharacterModel::awake() {
     if (gameObject().findChild("Model") || !gameObject().scene()) return;
     CharacterLook look = teacher.empty() ? pupilLook(pupil) : teacherLook(teacher);
-    look.controller = controller;
+    // An Animator that the scene file puts on this object drives the model, so other
+    // scripts' fields can name it in the file (the model is only built now).
+    Animator* own = getComponent<Animator>();
+    look.controller = own ? "" : controller;
     buildCharacterModel(*gameObject().scene(), "Model", look, &gameObject());
+    if (own) {
+        if (own->controller.name.empty()) own->setController(controller);
+        else own->setController(own->controller.ptr);  // binds the parts just built
+    }
 }
 
 }  // namespace bb

@@ -99,9 +99,24 @@ void LevelCutScenes::fade() {
 void LevelCutScenes::camera(const std::vector<Ref<GameObject>>& cameras, int k, bool on) {
     if (k >= 0 && static_cast<size_t>(k) < cameras.size()) setShown(cameras[static_cast<size_t>(k)], on);
 }
-void LevelCutScenes::speaks(const Teacher& t) {
-    if (Animator* a = t.animator.get(); a && !TalkingAnimation.name.empty())
-        a->play(clipShortName(TalkingAnimation.name));
+void LevelCutScenes::speaks(const Teacher& t, int clip) {
+    Animator* a = t.animator.get();
+    if (!a || TalkingAnimation.name.empty()) return;
+    a->play(clipShortName(TalkingAnimation.name));
+    float seconds = TalkingAnimation ? TalkingAnimation->length : 1.0f;
+    if (clip >= 0 && static_cast<size_t>(clip) < t.clips.size())
+        if (AudioClip* line = t.clips[static_cast<size_t>(clip)].get()) seconds = static_cast<float>(line->length());
+    startSequence(quietAfter(t.animator, ++talks_, seconds));
+}
+Sequence LevelCutScenes::quietAfter(Ref<Animator> who, int talk, float seconds) {
+    co_await wait(seconds);
+    Animator* a = who.get();
+    if (!a || talk != talks_ || a->currentState() != clipShortName(TalkingAnimation.name)) co_return;
+    const AnimatorController* machine = a->runtimeController();
+    if (machine && !machine->layers.empty()) {
+        const AnimLayerDef& base = machine->layers[0];
+        a->crossFade(base.states[static_cast<size_t>(base.start)].name, 0.3f, 0);
+    }
 }
 void LevelCutScenes::say(const std::string& text, const Teacher& t, int clip) {
     if (QuestManager* qm = controller())
@@ -111,7 +126,7 @@ void LevelCutScenes::say(const std::string& text, const Teacher& t, int clip) {
 void LevelCutScenes::opening(const Teacher& t, const std::string& greeting) {
     setShown(t.canvas, true);
     if (QuestManager* qm = controller()) setShown(qm->NotifyPanel, true);
-    speaks(t);
+    speaks(t, 0);
     say(greeting, t, 0);
 }
 void LevelCutScenes::notifyOff() {
@@ -245,7 +260,7 @@ Sequence LevelCutScenes::level1SecondCutScene() {
     Teacher t = teacher(1);
     opening(t, "Welcome to the Mathematics Class");
     co_await wait(2.0f);
-    speaks(t);
+    speaks(t, 1);
     say("Go back and Collect 8-5 Books from Back Table", t, 1);
     co_await wait(4.0f);
     setShown(t.canvas, false);
@@ -262,7 +277,7 @@ Sequence LevelCutScenes::level3SecondCutScene() {
     Teacher t = teacher(3);
     opening(t, "Welcome to the Mathematics Class");
     co_await wait(2.0f);
-    speaks(t);
+    speaks(t, 1);
     say("Touch the White Board to Start the Quiz", t, 1);
     co_await wait(2.0f);
     setShown(t.canvas, false);
@@ -294,7 +309,7 @@ Sequence LevelCutScenes::level6SecondCutScene() {
 Sequence LevelCutScenes::roomOrCountDialogue(Teacher t, std::string greeting, std::string task, bool teacherStays) {
     opening(t, greeting);
     co_await wait(2.0f);
-    speaks(t);
+    speaks(t, 1);
     say(task, t, 1);
     co_await wait(4.0f);
     setShown(t.canvas, false);
@@ -317,7 +332,7 @@ Sequence LevelCutScenes::level5SecondCutScene() {
     Teacher t = teacher(5);
     opening(t, "Welcome to the Mathematics Class");
     co_await wait(2.0f);
-    speaks(t);
+    speaks(t, 1);
     say("Go out and bring (9-6) chairs from outside and then click on check Result to match answer", t, 1);
     co_await wait(6.6f);
     setShown(t.canvas, false);
@@ -333,7 +348,7 @@ Sequence LevelCutScenes::level7SecondCutScene() {
     Teacher t = teacher(7);
     setShown(t.canvas, true);
     if (QuestManager* qm = controller()) setShown(qm->NotifyPanel, true);
-    speaks(t);
+    speaks(t, 0);
     say("Match the Green Bar to put the Ball", t, 0);
     co_await wait(2.0f);
     setShown(t.canvas, false);

@@ -25,7 +25,7 @@ public:
     Ref<Animator> HeroAnim;                        // not used by the sequences
     Ref<GameObject> MainCam;                       // carries the camera-blend director
     Ref<GameObject> HeroCanvas;                    // the hero's speech bubble
-    AssetRef<AnimationClip> TalkingAnimation;      // its name is the teachers' talking state
+    AssetRef<AnimationClip> TalkingAnimation;      // its name is the teachers' talking state (looped while she talks)
     Ref<GameObject> Level0BusModel;
     std::vector<Ref<GameObject>> Level0Cameras;    // 0 the bus, 1 the pupils
     std::vector<Ref<GameObject>> Level0Kids;
@@ -108,11 +108,16 @@ private:
     void infoBox();
     void fade();
     void camera(const std::vector<Ref<GameObject>>& cameras, int k, bool on);
-    void speaks(const Teacher& t);
+    // The teacher talks for as long as her line `clip` sounds (one round of the talking
+    // clip when no line follows), then stands idle again.
+    void speaks(const Teacher& t, int clip = -1);
+    Sequence quietAfter(Ref<Animator> who, int talk, float seconds);
     void say(const std::string& text, const Teacher& t, int clip);
     void opening(const Teacher& t, const std::string& greeting);
     void notifyOff();
     Teacher teacher(int dialogue) const;
+
+    int talks_ = 0;  // counts the teachers' lines, so only the latest one ends her talking
 };
 
 }  // namespace bb

@@ -7,6 +7,7 @@
 #include "cutscenes/PlayVideo.h"
 #include "cutscenes/Play_animations.h"
 #include "cutscenes/StoryScene.h"
+#include "cutscenes/TalkingTeacher.h"
 #include "cutscenes/VideoLogoC.h"
 
 namespace bb {
@@ -27,6 +28,7 @@ void registerCutscenesClasses() {
     r.add<TextDialogue>("TextDialogue");
     r.add<ActionScene>("ActionScene");
     r.add<Play_animations>("Play_animations");
+    r.add<TalkingTeacher>("TalkingTeacher");
 }
 
 }  // namespace bb

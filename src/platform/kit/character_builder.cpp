@@ -48,7 +48,10 @@ GameObject* buildCharacterModel(Scene& scene, const std::string& name, const Cha
         shape(scene, head, side < 0 ? "EyeL" : "EyeR", "sphere", {0.085f, 0.1f, 0.04f}, {0.08f * side, 0.21f, 0.19f}, eye);
         shape(scene, head, "Shine", "sphere", {0.03f, 0.03f, 0.02f}, {0.08f * side + 0.02f, 0.235f, 0.208f}, white);
     }
-    shape(scene, head, "Smile", "box", {0.08f, 0.015f, 0.02f}, {0, 0.1f, 0.195f}, Color::hex(0xB5485A));
+    // The mouth has its own pivot so a clip can open it (talk); at rest it is a thin smile.
+    MeshRenderer* mouth = shape(scene, head, "Mouth", "sphere", {0.085f, 0.05f, 0.03f}, {0, 0, 0}, Color::hex(0x9E3B4C));
+    mouth->transform().setLocalPosition({0, 0.1f, 0.19f});
+    mouth->transform().setLocalScale({1, 0.32f, 1});
     for (const char* arm : {rig::ArmL, rig::ArmR}) {
         shape(scene, part(arm), "Sleeve", "capsule", {0.1f, 0.24f, 0.1f}, {0, -0.1f, 0}, look.shirt);
     }
