@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 # (OK is pressed again a little later in case the box came late: a press on a hidden
 # button only writes a log line).
 box=(4.5 9.5 4.5 6.5 4.5 1.5 4.5 7.5)
-talk=(10.5 2 8.5 10.5 11 10.5 7.5 3)
+talk=(10.5 2 8.5 12.5 11 12.5 7.5 3)
 names=(books chemistry quiz room chairs count ball race)
 
 for q in 0 1 2 3 4 5 6 7; do

@@ -1,0 +1,119 @@
+// What the child sees when each school level hands over: nothing on the screen
+// overlaps anything else, on 16:9 and 4:3 screens alike, with the task's own buttons
+// and counters shown as they come up during the task; and the task is written there.
+#include <fmt/format.h>
+
+#include "levelplay/level_fixture.h"
+#include "platform/ui/ui_module.h"
+
+namespace bb::test {
+namespace {
+
+class LevelHudLayout : public LevelTest {
+protected:
+    LevelHudLayout() { ui = engine->addModule(std::make_unique<UiModule>()); }
+
+    // Opens quest q, confirms its task box and runs the teacher's lines until the
+    // child has the controls.
+    void toTaskMoment(int q, double afterOk) {
+        engine->input().setScreenSize({1280, 720});
+        startLevel(q);
+        for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
+        ASSERT_TRUE(shown("Panels/InfoBox"));
+        qm->Startok();
+        seconds(afterOk);
+    }
+
+    struct Box {
+        std::string path;
+        Rect r;
+    };
+    // The widgets drawn straight on each canvas (their children lie inside them),
+    // leaving out full-screen covers and modal panels, which are meant to cover.
+    std::vector<Box> widgets() {
+        std::vector<Box> out;
+        for (Canvas* c : Canvas::enabledCanvases()) {
+            GameObject& root = c->gameObject();
+            if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
+            for (GameObject* w : root.children()) {
+                // Folded away (a panel's hidden clip scales it to nothing) or modal.
+                if (!w->activeInHierarchy() || w->getComponent<Modal>() || w->transform().localScale().x < 0.01f) continue;
+                auto* rt = w->getComponent<RectTransform>();
+                auto* g = w->getComponent<Graphic>();
+                if (!rt || !g || !g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) continue;
+                if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) continue;
+                out.push_back({w->path(), rt->screenRect()});
+            }
+        }
+        return out;
+    }
+    static bool overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
+    UiModule* ui = nullptr;
+};
+
+struct TaskMoment {
+    int quest;
+    double afterOk;                         // seconds from OK to the controls coming back
+    std::vector<std::pair<std::string, bool>> duringTask;  // shown or hidden as the task goes on
+};
+
+TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScreens) {
+    const TaskMoment moments[] = {
+        {0, 10.5, {{"HUD/BookCounter", true}, {"HUD/CollectBooks", true}}},
+        {1, 0.5, {}},
+        {2, 8.5, {}},
+        {3, 12.5, {}},
+        {4, 11, {{"HUD/CheckResult", true}}},
+        {5, 12.5, {{"HUD/CountQuestion", true}, {"HUD/Joystick", false}}},
+        {6, 7.5, {}},
+        {7, 5, {}},
+    };
+    const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {1334, 750}, {1024, 768}, {2048, 1536}, {2340, 1080}};
+    for (const TaskMoment& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, m.afterOk);
+        for (const auto& [path, on] : m.duringTask)
+            if (GameObject* g = at(path)) g->setActive(on);
+        for (Vec2 s : screens) {
+            SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+            engine->input().setScreenSize(s);
+            ui->layoutNow(*engine);
+            std::vector<Box> boxes = widgets();
+            EXPECT_GE(boxes.size(), 3u);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Rect& r = boxes[i].r;
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.x + 0.5f && r.y + r.height <= s.y + 0.5f)
+                    << boxes[i].path << " leaves the screen";
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(overlap(r, boxes[j].r)) << boxes[i].path << " overlaps " << boxes[j].path;
+            }
+        }
+    }
+}
+
+TEST_F(LevelHudLayout, EveryClassroomLevelWritesItsTaskOnScreenWhenTheChildTakesOver) {
+    const TaskMoment moments[] = {{0, 10.5, {}}, {1, 0.5, {}}, {2, 8.5, {}}, {3, 12.5, {}},
+                                  {4, 11, {}},   {5, 12.5, {}}, {6, 7.5, {}}};
+    for (const TaskMoment& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, m.afterOk);
+        ui->layoutNow(*engine);
+        const std::string task = quests->getStatement();
+        ASSERT_FALSE(task.empty());
+        bool written = false;
+        for (Canvas* c : Canvas::enabledCanvases()) {
+            if (c->gameObject().scene() != engine->activeScene() || !c->gameObject().activeInHierarchy()) continue;
+            std::vector<Text*> texts;
+            c->gameObject().getComponentsInChildren<Text>(texts);
+            for (Text* t : texts)
+                if (t->isActiveAndEnabled() && t->text == task) written = true;
+        }
+        EXPECT_TRUE(written) << "\"" << task << "\" is not on the screen";
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
