@@ -24,7 +24,8 @@ GameObject* buildHumanoidRig(Scene& scene, const std::string& name, RigShape sha
     PartMaker part{scene};
     GameObject* hips = part(rig::Hips, model, {0, 0.28f * h, 0});
     GameObject* torso = part(rig::Torso, hips, {0, 0.02f * h, 0});
-    part(rig::Head, torso, {0, 0.32f * h, 0});
+    GameObject* head = part(rig::Head, torso, {0, 0.32f * h, 0});
+    part(rig::Mouth, head, {0, 0.083f * h, 0.158f * h});
     GameObject* armL = part(rig::ArmL, torso, {-0.17f * h, 0.27f * h, 0});
     GameObject* armR = part(rig::ArmR, torso, {0.17f * h, 0.27f * h, 0});
     part(rig::HandL, armL, {0, -0.22f * h, 0});

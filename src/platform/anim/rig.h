@@ -7,6 +7,7 @@
 //     Hips                  at hip height; moves the whole body (bob, jump, sit)
 //       Torso               the body; turns at the waist
 //         Head              at the neck
+//           Mouth           on the face (a talking clip scales it open)
 //         ArmL, ArmR        at the shoulders, hanging along −Y
 //           HandL, HandR    at the arms' ends (Prop hangs below HandR)
 //       LegL, LegR          at the hips, hanging along −Y
@@ -27,6 +28,7 @@ namespace rig {
 inline constexpr const char* Hips = "Hips";
 inline constexpr const char* Torso = "Torso";
 inline constexpr const char* Head = "Head";
+inline constexpr const char* Mouth = "Mouth";
 inline constexpr const char* ArmL = "ArmL";
 inline constexpr const char* ArmR = "ArmR";
 inline constexpr const char* HandL = "HandL";

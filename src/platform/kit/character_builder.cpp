@@ -48,9 +48,13 @@ GameObject* buildCharacterModel(Scene& scene, const std::string& name, const Cha
         shape(scene, head, side < 0 ? "EyeL" : "EyeR", "sphere", {0.085f, 0.1f, 0.04f}, {0.08f * side, 0.21f, 0.19f}, eye);
         shape(scene, head, "Shine", "sphere", {0.03f, 0.03f, 0.02f}, {0.08f * side + 0.02f, 0.235f, 0.208f}, white);
     }
-    // The mouth has its own pivot so a clip can open it (talk); at rest it is a thin smile.
-    MeshRenderer* mouth = shape(scene, head, "Mouth", "sphere", {0.085f, 0.05f, 0.03f}, {0, 0, 0}, Color::hex(0x9E3B4C));
-    mouth->transform().setLocalPosition({0, 0.1f, 0.19f});
+    // The mouth is drawn on its own part so a clip can open it (talk); at rest a thin smile.
+    GameObject* mouth = part(rig::Mouth);
+    auto* lips = mouth->addComponent<MeshRenderer>();
+    lips->shape = "sphere";
+    lips->size = {0.085f, 0.05f, 0.03f};
+    lips->color = Color::hex(0x9E3B4C);
+    lips->occlusion = false;
     mouth->transform().setLocalScale({1, 0.32f, 1});
     for (const char* arm : {rig::ArmL, rig::ArmR}) {
         shape(scene, part(arm), "Sleeve", "capsule", {0.1f, 0.24f, 0.1f}, {0, -0.1f, 0}, look.shirt);
