@@ -441,6 +441,7 @@ void Engine::removeListed(const std::vector<GameObject*>& tops, const std::vecto
         std::vector<std::unique_ptr<GameObject>> doomed;
         doomed.swap(whole->objects_);
         whole->roots_.clear();
+        GameObject::hierarchyChanged();
         doomed.clear();
         return;
     }
