@@ -31,11 +31,13 @@ for game in "${games[@]}"; do
 done
 command -v Xvfb >/dev/null || { echo "still_screen: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself (other runs may hold some).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "still_screen: Xvfb did not start" >&2; exit 2; }
+display=:$(head -n1 "$work/display")
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 tick=$(getconf CLK_TCK)
 
@@ -59,7 +61,11 @@ for cores in ${CORES:-all 0,1}; do
         pid=$!
         sleep_until "$t0" 10; c0=$(cpu_ticks $pid)
         sleep_until "$t0" 20; c1=$(cpu_ticks $pid); rss=$(rss_mb $pid)
-        kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+        if ! kill $pid 2>/dev/null; then
+            echo "still_screen: $game ended before 20 s on the still screen (its log: $work/data/brightbell.log)" >&2
+            trap - EXIT; kill $xvfb 2>/dev/null; exit 1
+        fi
+        wait $pid 2>/dev/null || true
         cpu=$(awk -v d=$((c1 - c0)) -v k="$tick" 'BEGIN {printf "%.1f", d / k / 10 * 100}')
         fi
         if [[ $phases == *" play "* ]]; then
