@@ -200,9 +200,11 @@ int runGame(const RunOptions& o) {
         if (o.frames >= 0 && frames >= o.frames) break;
         double now = engine.time().unscaledTime();
         if (o.seconds >= 0 && now >= o.seconds - 1e-9) break;
-        // Releases due, then the actions due, before the frame sees its input.
+        // Releases due, then the actions due, before the frame sees its input; both
+        // with the same allowance for the clock's rounding, so a hold of n frames'
+        // time lasts n frames.
         for (size_t i = 0; i < releases.size();) {
-            if (releases[i].t <= now) {
+            if (releases[i].t <= now + 1e-9) {
                 if (releases[i].kind == 0) engine.input().injectKey(releases[i].name, false);
                 else if (releases[i].kind == 1) engine.input().injectButton(releases[i].name, false);
                 else engine.input().injectMouseButton(0, false);

@@ -39,6 +39,8 @@ public:
         if (in.getButtonDown("Jump")) logLine("probe: Jump down");
         if (in.getButtonUp("Jump")) logLine("probe: Jump up");
         if (in.getButton("Fire2")) ++fire2Frames_;
+        if (in.getKey("w")) ++wFrames_;
+        if (in.getKeyUp("w")) logf("probe: w held {} frames", wFrames_);
         if (in.getButtonUp("Fire2")) logf("probe: Fire2 held {} frames", fire2Frames_ > 15 ? "many" : "few");
         for (auto& t : in.touches())
             if (t.phase == TouchPhase::Began) logLine("probe: touch began");
@@ -50,7 +52,7 @@ public:
 
 private:
     bool grounded_ = false, movedRight_ = false;
-    int fire2Frames_ = 0;
+    int fire2Frames_ = 0, wFrames_ = 0;
 };
 
 std::vector<std::string> probeLines(const HeadlessResult& r) {
@@ -114,6 +116,7 @@ TEST(HeadlessScriptTest, TheScriptDrivesKeysButtonsWalkingTriggersAndTaps) {
     EXPECT_TRUE(has("touch began")) << "a tap is a finger on a phone identity";
     EXPECT_TRUE(has("gesture start on Board"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Jump down"), 1);
+    EXPECT_TRUE(has("w held 90 frames")) << "a hold of 1.5 s at 60 frames a second";
 }
 
 }  // namespace
