@@ -1,7 +1,11 @@
 // The school levels as the game ships them: opening the level scene, and one headless
 // frame (every script and the physics step, no drawing) in each school level once its
 // task has begun. Targets: the scene opens in at most 300 ms; a frame costs at most
-// 0.2 ms.
+// 0.2 ms. BM_LevelDrawnFrame: a whole drawn frame (1280 x 720, offscreen, the HUD up) at
+// the task moment of a level with the minimap (second argument 1) and without it (0):
+// what the map costs (counters: our CPU before the driver draws, the render hook,
+// draw calls). Run: SDL_VIDEODRIVER=offscreen build/bin/world_bench
+// --benchmark_filter=Drawn --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +15,10 @@
 #include "core/keys.h"
 #include "levelplay/QuestManager.h"
 #include "platform/assets.h"
+#include "platform/camera/minimap.h"
+#include "platform/platform.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/settings.h"
@@ -55,5 +63,57 @@ void BM_LevelSceneHeadlessFrame(benchmark::State& state) {
     state.SetLabel("scripts and physics, no drawing");
 }
 BENCHMARK(BM_LevelSceneHeadlessFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelDrawnFrame(benchmark::State& state) {
+    const int quest = static_cast<int>(state.range(0));
+    const bool map = state.range(1) != 0;
+    registerGameClasses();
+    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+    auto engine = std::make_unique<Engine>(EngineConfig{});
+    PlatformOptions po;
+    po.headless = true;
+    installPlatformModules(*engine, po);
+    engine->setSceneFolder(std::string(BB_SOURCE_ASSETS) + "/scenes");
+    engine->settings().setInt(keys::Quest, quest);
+    engine->settings().setInt("Adverts", 0);
+    Renderer* r = Renderer::of(*engine);
+    if (!r || !r->ok() || !engine->loadSceneNow(scenes::Level)) std::abort();
+    QuestManager* qm = nullptr;
+    engine->forEachLoadedObject([&](GameObject* g) {
+        if (!qm) qm = g->getComponent<QuestManager>();
+    });
+    if (!qm) std::abort();
+    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);  // past the opening scene
+    qm->Startok();
+    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);  // past the teacher's lines
+    if (!map)
+        engine->forEachLoadedObject([&](GameObject* g) {
+            if (auto* m = g->getComponent<MiniMap>()) m->setEnabled(false);
+            if (g->getComponent<MiniMap>())
+                if (auto* c = g->getComponent<Camera>()) c->setEnabled(false);
+        });
+    r->forceRenderScale(1);
+    r->setDrawEveryFrame(true);
+    r->setHoldStillFrames(false);
+    for (int f = 0; f < 10; ++f) engine->frame(1.0 / 60);
+    double cpu = 0, hook = 0, calls = 0;
+    for (auto _ : state) {
+        engine->frame(1.0 / 60);
+        r->finish();
+        cpu += r->lastFrame().cpuMs;
+        hook += r->lastFrame().frameMs;
+        calls += r->lastFrame().drawCalls;
+    }
+    double n = double(state.iterations());
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["hook_ms"] = hook / n;
+    state.counters["draw_calls"] = calls / n;
+    state.SetLabel(map ? "minimap on" : "minimap off");
+}
+BENCHMARK(BM_LevelDrawnFrame)
+    ->ArgsProduct({{0, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120)
+    ->UseRealTime();
 
 }  // namespace

@@ -38,9 +38,9 @@ void registerPlatformClasses() {
     registerParticleClasses();
     registerAnimClasses();
     registerKitClasses();
-    registerCameraClasses();
     registerVehicleClasses();
     registerUiClasses();
+    registerCameraClasses();  // after the UI: the minimap's flat view is one of its graphics
     registerPhysicsClasses();
     registerInputClasses();
     registerAudioClasses();

@@ -7,10 +7,19 @@
 // bright disc above its object on the marker layer (seen by the minimap only: the
 // minimap takes that layer out of the other cameras when it starts). Switching a
 // marker (or its object) off hides it.
+//
+// MiniMapView is the cheap kind: a HUD widget that draws the map flat, with no second
+// view of the world. Around its followed placement it draws, from above, the
+// footprints of the static shapes (floors, walls, furniture, trees, each in its own
+// colour, higher ones over lower ones), the markers as dots (held at the rim when
+// they lie beyond it, so the way to them shows) and the placement itself as an arrow
+// pointing where it faces, all inside a round frame, north (+Z) up. Markers seen only
+// by such a view need no disc (`disc` false).
 #pragma once
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/ui/widgets.h"
 
 namespace bb {
 
@@ -25,6 +34,7 @@ public:
     Color color = Color::hex(0xFFB703);
     float size = 3;        // diameter on the map, in world units
     float height = 30;     // above the object, under the minimap's camera
+    bool disc = true;      // false: no disc (a flat MiniMapView draws the marker itself)
 
     static void reflect(ClassBuilder<MapMarker>& c);
 
@@ -66,6 +76,46 @@ public:
 private:
     Vec3 center_{0, 0, 0};
     float yaw_ = 0;  // degrees; the map's up direction
+};
+
+class MiniMapView : public Graphic {
+public:
+    // ---- designer fields ---------------------------------------------------------
+    Ref<Transform> target;                     // the followed placement
+    float size = 8;                            // the map's radius, in world units
+    Color ground = Color::hex(0x7BC950);       // beyond every shape
+    Color arrowColor = Color::hex(0xE63946);   // the placement's arrow
+    Color rimColor = Color::hex(0xFFF8E7);
+    float rimWidth = 6;                        // reference units
+    float arrowSize = 1.4f;                    // world units, tip to tail
+    float smallest = 0.15f;                    // footprints narrower than this both ways are left out
+    float highest = 2.2f;                      // shapes whose bottom is above this (lintels, lamps; not round crowns) are left out
+    float regather = 1;                        // seconds between two looks for shown and hidden shapes
+
+    static void reflect(ClassBuilder<MiniMapView>& c);
+    void draw(UiPaint& paint, Rect rect, Color tint) override;
+
+    // Where a world point lies on the map: (0, 0) the centre, 1 the rim; +x right,
+    // +y up (north).
+    Vec2 mapPoint(Vec3 world) const;
+    // The markers drawn at the last frame, with where (mapPoint, held inside the rim).
+    const std::vector<std::pair<MapMarker*, Vec2>>& shownMarkers() const { return shown_; }
+    // Frames the map was drawn in (it is drawn only while its widget shows).
+    uint64_t framesDrawn() const { return frames_; }
+    size_t footprints() const { return prints_.size(); }
+
+private:
+    struct Footprint {
+        Vec2 min, max;  // x, z
+        Color color;
+        bool round;
+    };
+    void gather();
+    std::vector<Footprint> prints_;
+    std::vector<Ref<MapMarker>> markers_;
+    std::vector<std::pair<MapMarker*, Vec2>> shown_;
+    double gatheredAt_ = -1e9;
+    uint64_t frames_ = 0;
 };
 
 }  // namespace bb

@@ -11,6 +11,7 @@ void registerCameraClasses() {
     r.add<CameraDirector>("CameraDirector");
     r.add<MapMarker>("MapMarker");
     r.add<MiniMap>("MiniMap");
+    r.add<MiniMapView, Graphic>("MiniMapView");
 }
 
 }  // namespace bb
