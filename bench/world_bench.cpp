@@ -17,7 +17,6 @@
 #include "platform/assets.h"
 #include "platform/camera/minimap.h"
 #include "platform/platform.h"
-#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -88,9 +87,7 @@ void BM_LevelDrawnFrame(benchmark::State& state) {
     for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);  // past the teacher's lines
     if (!map)
         engine->forEachLoadedObject([&](GameObject* g) {
-            if (auto* m = g->getComponent<MiniMap>()) m->setEnabled(false);
-            if (g->getComponent<MiniMap>())
-                if (auto* c = g->getComponent<Camera>()) c->setEnabled(false);
+            if (auto* m = g->getComponent<MiniMapView>()) m->setEnabled(false);
         });
     r->forceRenderScale(1);
     r->setDrawEveryFrame(true);

@@ -299,8 +299,8 @@ void MiniMapView::draw(UiPaint& paint, Rect rect, Color tint) {
         float L = std::max(arrowSize * k, 16 * s);
         auto arrow = [&](float grow, Color col) {
             float l = L + grow;
-            poly = {c + d * (0.55f * l), c - d * (0.45f * l) + n * (0.42f * l), c - d * (0.2f * l),
-                    c - d * (0.45f * l) - n * (0.42f * l)};
+            poly = {c + d * (0.6f * l), c - d * (0.4f * l) + n * (0.36f * l), c - d * (0.2f * l),
+                    c - d * (0.4f * l) - n * (0.36f * l)};
             // A fan from the tip: the notch at the tail keeps it an arrowhead.
             addFan(list, {poly[0], poly[1], poly[2]}, col);
             addFan(list, {poly[0], poly[2], poly[3]}, col);

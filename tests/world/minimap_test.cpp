@@ -1,0 +1,155 @@
+// The minimap on the level HUD: the pupil's arrow in the middle pointing its way, the
+// task's mark where it lies from the pupil (moving as the pupil walks), and no map at
+// all while the controls are off or in the levels that hide it.
+#include <fmt/format.h>
+
+#include "levelplay/level_fixture.h"
+#include "platform/camera/minimap.h"
+#include "platform/ui/ui_module.h"
+
+namespace bb::test {
+namespace {
+
+class LevelMiniMap : public LevelTest {
+protected:
+    LevelMiniMap() { ui = engine->addModule(std::make_unique<UiModule>()); }
+
+    // Opens quest q, confirms its task box and runs the teacher's lines until the
+    // child has the controls.
+    void toTaskMoment(int q, double afterOk) {
+        engine->input().setScreenSize({1280, 720});
+        startLevel(q);
+        for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
+        ASSERT_TRUE(shown("Panels/InfoBox"));
+        qm->Startok();
+        seconds(afterOk);
+        view = at("MiniMapCanvas/MiniMap")->getComponent<MiniMapView>();
+        ASSERT_NE(view, nullptr);
+    }
+
+    // Where this frame's map drew the colour c (its vertices inside the map widget):
+    // their centre, and the one farthest from it.
+    struct Spot {
+        int vertices = 0;
+        Vec2 centre{0, 0}, farthest{0, 0};
+    };
+    Spot drawn(Color c) {
+        Rect r = view->gameObject().getComponent<RectTransform>()->screenRect();
+        uint8_t want[4];
+        colorBytes(c, want);
+        std::vector<Vec2> pts;
+        for (const DrawList2D* list : ui->drawLists())
+            for (const Vertex2D& v : list->vertices)
+                if (v.r == want[0] && v.g == want[1] && v.b == want[2] && v.a > 200 && v.x >= r.x && v.x <= r.x + r.width &&
+                    v.y >= r.y && v.y <= r.y + r.height)
+                    pts.emplace_back(v.x, v.y);
+        Spot s;
+        s.vertices = static_cast<int>(pts.size());
+        if (pts.empty()) return s;
+        for (Vec2 p : pts) s.centre += p;
+        s.centre /= float(pts.size());
+        s.farthest = pts[0];
+        for (Vec2 p : pts)
+            if (glm::length(p - s.centre) > glm::length(s.farthest - s.centre)) s.farthest = p;
+        return s;
+    }
+    Vec2 mapCentre() {
+        Rect r = view->gameObject().getComponent<RectTransform>()->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    UiModule* ui = nullptr;
+    MiniMapView* view = nullptr;
+};
+
+TEST_F(LevelMiniMap, ShowsThePupilsArrowInTheMiddleAndTheTaskMarkWhereItLiesAsThePupilWalks) {
+    toTaskMoment(0, 10.5);
+    ASSERT_TRUE(qm->Joystick && qm->Joystick->activeInHierarchy()) << "the child has the controls";
+    // Colours no shape of the classroom has, so the test can find them in the picture.
+    const Color arrow = Color::hex(0x010203), mark = Color::hex(0x040506);
+    view->arrowColor = arrow;
+    GameObject* marker = at("Level/Zones/Zone0/BackTablePoint/Marker");
+    ASSERT_NE(marker, nullptr);
+    auto* mm = marker->getComponent<MapMarker>();
+    ASSERT_NE(mm, nullptr);
+    mm->color = mark;
+    GameObject* pupil = at("Pupil");
+    step(1);
+
+    EXPECT_GT(view->footprints(), 50u) << "the classroom's floor, walls, desks and chairs";
+    Spot a = drawn(arrow);
+    ASSERT_GT(a.vertices, 0);
+    EXPECT_LT(glm::length(a.centre - mapCentre()), 6) << "the pupil is the middle of the map";
+    Vec3 f = pupil->transform().forward();
+    Vec2 tip = glm::normalize(a.farthest - a.centre);
+    EXPECT_GT(glm::dot(tip, glm::normalize(Vec2(f.x, -f.z))), 0.9f) << "the arrow points where the pupil faces (north up)";
+
+    auto markAt = [&]() -> std::optional<Vec2> {
+        for (auto& [m, p] : view->shownMarkers())
+            if (m == mm) return p;
+        return std::nullopt;
+    };
+    auto expected = [&] {
+        Vec3 d = marker->transform().position() - pupil->transform().position();
+        return Vec2(d.x, d.z) / view->size;
+    };
+    ASSERT_TRUE(markAt());
+    EXPECT_NEAR(glm::distance(*markAt(), expected()), 0, 1e-3);
+    Rect r = view->gameObject().getComponent<RectTransform>()->screenRect();
+    Spot m = drawn(mark);
+    ASSERT_GT(m.vertices, 0);
+    float radius = 0.5f * r.width;
+    Vec2 onScreen = mapCentre() + Vec2(markAt()->x, -markAt()->y) * radius;
+    EXPECT_LT(glm::length(m.centre - onScreen), 0.1f * radius) << "drawn where it lies, the back table behind the pupil";
+    EXPECT_GT(m.centre.y, a.centre.y) << "behind the pupil (south) is lower on the map";
+
+    // The pupil walks back towards the table: the mark comes closer to the middle.
+    Vec2 before = *markAt();
+    pupil->transform().setPosition(pupil->transform().position() + Vec3(0.6f, 0, -0.8f));
+    step(2);
+    ASSERT_TRUE(markAt());
+    EXPECT_NEAR(glm::distance(*markAt(), expected()), 0, 1e-3);
+    EXPECT_LT(glm::length(*markAt()), glm::length(before));
+    EXPECT_LT(glm::length(drawn(mark).centre - mapCentre()), glm::length(m.centre - mapCentre()));
+    EXPECT_LT(glm::length(drawn(arrow).centre - mapCentre()), 6) << "the arrow stays in the middle";
+
+    // Far away, the mark waits at the rim in its direction.
+    pupil->transform().setPosition(marker->transform().position() + Vec3(0, 0, 30));
+    step(2);
+    ASSERT_TRUE(markAt());
+    EXPECT_GT(glm::length(*markAt()), 0.7f);
+    EXPECT_LT(glm::length(*markAt()), 1.0f);
+    EXPECT_LT(markAt()->y, -0.7f) << "south of the pupil";
+}
+
+TEST_F(LevelMiniMap, IsNotDrawnWhileTheControlsAreOffNorInTheLevelsThatHideIt) {
+    struct Level {
+        int quest;
+        double afterOk;
+        bool map;
+    };
+    const Level levels[] = {{0, 10.5, true}, {1, 0.5, false}, {2, 8.5, false}, {3, 12.5, true},
+                            {4, 11, true},   {5, 12.5, true}, {6, 7.5, false}, {7, 5, false}};
+    for (const Level& l : levels) {
+        SCOPED_TRACE(fmt::format("quest {}", l.quest));
+        toTaskMoment(l.quest, l.afterOk);
+        uint64_t drawnFrames = view->framesDrawn();
+        step(3);
+        if (!l.map) {
+            EXPECT_EQ(view->framesDrawn(), 0u);
+            continue;
+        }
+        EXPECT_EQ(view->framesDrawn(), drawnFrames + 3);
+        qm->ControlsOff();
+        step(1);
+        drawnFrames = view->framesDrawn();
+        step(3);
+        EXPECT_EQ(view->framesDrawn(), drawnFrames) << "controls off: no map";
+        qm->ControlsOn();
+        step(2);
+        EXPECT_GT(view->framesDrawn(), drawnFrames);
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
