@@ -36,7 +36,7 @@ void releaseChunk(void*& chunk, uint64_t device) {
 }  // namespace audio_backend
 
 // ---- lifetime ---------------------------------------------------------------------
-AudioModule::AudioModule(Engine& engine, AudioOptions options) : engine_(engine) {
+AudioModule::AudioModule(Engine& engine, AudioOptions options) : engine_(engine), decodedBudget_(options.decodedBudget) {
     if (options.openDevice) openDevice(options);
 }
 
@@ -85,9 +85,10 @@ void AudioModule::closeDevice() {
     for (size_t i = voices_.size(); i-- > 0;) dropVoice(i);
     if (music_.handle) g_mix->Mix_FreeMusic(static_cast<Mix_Music*>(music_.handle));
     music_.handle = nullptr;
-    for (auto& w : decoded_)
-        if (auto clip = w.lock()) audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
+    for (Decoded& d : decoded_)
+        if (auto clip = d.clip.lock()) audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
     decoded_.clear();
+    decodedBytes_ = 0;
     g_mix->Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_openDevice = 0;
@@ -129,6 +130,7 @@ void AudioModule::lateFrame(Engine&) {
         // A source's volume and mute are plain fields: scripts write them any time.
         applyGain(v);
     }
+    trimDecoded();
     if (settingsChanged) applyMusicGain();
     if (music_.playing && !music_.loop && music_.clip &&
         engine_.time().unscaledTime() >= music_.startedAt + music_.clip->length())
@@ -189,11 +191,16 @@ void AudioModule::playUiSound(const std::string& clipName, float volume) {
     v.fixedGain = volume;
     v.clip = clip;
     place(std::move(v), chunk, false);
+    trimDecoded();
 }
 
 // ---- voices -----------------------------------------------------------------------
 void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
-    if (clip->chunk_ && clip->chunkDevice_ == device_) return clip->chunk_;
+    if (clip->chunk_ && clip->chunkDevice_ == device_) {
+        for (Decoded& d : decoded_)
+            if (d.clip.lock() == clip) d.lastPlayed = ++useClock_;
+        return clip->chunk_;
+    }
     if (clip->unplayable_) return nullptr;
     Mix_Chunk* c = g_mix->Mix_LoadWAV(clip->path().c_str());
     if (!c) {
@@ -204,9 +211,42 @@ void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     clip->chunk_ = c;
     clip->chunkDevice_ = device_;
     // Remembered so that closing the device frees the samples of clips still cached.
-    decoded_.erase(std::remove_if(decoded_.begin(), decoded_.end(), [](auto& w) { return w.expired(); }), decoded_.end());
-    decoded_.push_back(clip);
+    decoded_.push_back({clip, c->alen, ++useClock_});
+    decodedBytes_ += c->alen;
     return c;
+}
+
+void AudioModule::trimDecoded() {
+    // Clips the assets let go of freed their samples themselves.
+    for (size_t i = decoded_.size(); i-- > 0;)
+        if (decoded_[i].clip.expired()) {
+            decodedBytes_ -= decoded_[i].bytes;
+            decoded_.erase(decoded_.begin() + long(i));
+        }
+    while (decodedBytes_ > decodedBudget_) {
+        Decoded* oldest = nullptr;
+        std::shared_ptr<AudioClip> clip;
+        for (Decoded& d : decoded_) {
+            if (oldest && d.lastPlayed >= oldest->lastPlayed) continue;
+            auto c = d.clip.lock();
+            bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == c; });
+            if (c && !playing) oldest = &d, clip = std::move(c);
+        }
+        if (!oldest) return;  // what is left is playing
+        audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
+        decodedBytes_ -= oldest->bytes;
+        decoded_.erase(decoded_.begin() + (oldest - decoded_.data()));
+    }
+}
+
+bool AudioModule::isDecoded(const AudioClip& clip) const { return device_ && clip.chunk_ && clip.chunkDevice_ == device_; }
+
+uint64_t AudioModule::decodedDigest(const AudioClip& clip) const {
+    if (!isDecoded(clip)) return 0;
+    const Mix_Chunk* c = static_cast<const Mix_Chunk*>(clip.chunk_);
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (Uint32 i = 0; i < c->alen; ++i) h = (h ^ c->abuf[i]) * 1099511628211ull;
+    return h ^ c->alen;
 }
 
 VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource> source, float scale, bool loop) {
@@ -218,7 +258,9 @@ VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource>
     v.fromSource = true;
     v.scale = scale;
     v.clip = std::move(clip);
-    return place(std::move(v), chunk, loop);
+    VoiceId id = place(std::move(v), chunk, loop);
+    trimDecoded();
+    return id;
 }
 
 VoiceId AudioModule::startSamples(std::shared_ptr<const std::vector<int16_t>> samples, float gain) {

@@ -37,6 +37,11 @@ struct AudioOptions {
     bool openDevice = true;  // false: no device at all (headless runs, logic tests)
     int sampleRate = 44100;
     int channels = 64;       // voices at once on the device
+    // Decoded samples kept for clips that have stopped sounding, so that a click or a
+    // cheer played again starts at once; the least recently played go beyond this.
+    // A voice line decodes to some 180 KB a second: keeping every line heard would
+    // grow by megabytes a level.
+    size_t decodedBudget = size_t(3) << 20;
 };
 
 using VoiceId = uint32_t;  // 0: none
@@ -89,6 +94,13 @@ public:
     // The device volume (0..128) a voice is mixed at; -1 when it is not sounding.
     int voiceDeviceVolume(VoiceId v) const;
 
+    // ---- decoded samples -------------------------------------------------------------
+    // Bytes of decoded samples held on the device, for every clip.
+    size_t decodedBytes() const { return decodedBytes_; }
+    // Whether a clip's samples are decoded now, and a digest of them (0: not decoded).
+    bool isDecoded(const AudioClip& clip) const;
+    uint64_t decodedDigest(const AudioClip& clip) const;
+
 private:
     struct Voice {
         VoiceId id = 0;
@@ -112,6 +124,9 @@ private:
     void openDevice(const AudioOptions& o);
     void closeDevice();
     void* chunkFor(const std::shared_ptr<AudioClip>& clip);
+    // Frees the samples of clips no voice plays, least recently played first, while
+    // more than the budget is decoded.
+    void trimDecoded();
     VoiceId place(Voice v, void* chunk, bool loop);
     void dropVoice(size_t index);
     void applyGain(const Voice& v) const;
@@ -123,7 +138,15 @@ private:
     uint64_t device_ = 0;
     int outRate_ = 0, outChannels_ = 0;
     std::vector<Voice> voices_;
-    std::vector<std::weak_ptr<AudioClip>> decoded_;  // clips with samples on this device
+    struct Decoded {
+        std::weak_ptr<AudioClip> clip;
+        size_t bytes = 0;
+        uint64_t lastPlayed = 0;  // of useClock_
+    };
+    std::vector<Decoded> decoded_;  // clips with samples on this device
+    size_t decodedBytes_ = 0;
+    size_t decodedBudget_ = 0;
+    uint64_t useClock_ = 0;
     VoiceId nextId_ = 1;
     Music music_;
     float lastMaster_ = -1, lastMusic_ = -1;
