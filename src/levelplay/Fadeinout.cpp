@@ -20,12 +20,16 @@ void Fadeinout::Exit() { startSequence(fadeInAndOut()); }
 void Fadeinout::Fadein() {
     if (!WhiteScreen) return;
     setShown(WhiteScreen, true);
+    WhiteScreen->raycastTarget = true;
     WhiteScreen->setAlpha(0);
     WhiteScreen->crossFadeAlpha(1, 1.0f, false);
 }
 
 void Fadeinout::FadeOut() {
-    if (WhiteScreen) WhiteScreen->crossFadeAlpha(0, 1.0f, true);
+    if (!WhiteScreen) return;
+    // What the fade uncovers (a task's button) can be seen, so it can be tapped.
+    WhiteScreen->raycastTarget = false;
+    WhiteScreen->crossFadeAlpha(0, 1.0f, true);
 }
 
 Sequence Fadeinout::fadeInAndOut() {

@@ -1,5 +1,6 @@
 // The white screen fade between shots: in over 1 s of game time, out over 1 s of
-// real time. The fades are tweens beside the caller; they never block it.
+// real time. The fades are tweens beside the caller; they never block it. The screen
+// catches taps while it comes in, not while it clears.
 #pragma once
 #include "platform/behaviour.h"
 #include "platform/reflect.h"
