@@ -91,6 +91,10 @@ const ScaleCase kScaleCases[] = {
     {"heavy_load_steps_down_two_steps_at_once", {{6, 1, 24}}, false, 0.8f, 3},
     {"heavier_load_steps_on_down", {{6, 1, 40}}, false, 0.6f, 2},
     {"overload_stops_at_the_floor", {{8, 5, 80}}, false, 0.6f, 2},
+    // Frames over twice the budget (a two-core machine): to the floor in one change, not
+    // two steps a second, while a vsync-doubled frame just over the budget is capped.
+    {"far_over_the_budget_goes_to_the_floor_at_once", {{6, 4, 90}}, false, 0.5f, 1, 0.5f},
+    {"vsync_doubled_frames_step_down_two_at_most", {{1.2, 2, 16}}, true, 0.8f, 1, 0.5f},
     {"a_raised_floor_is_kept", {{8, 5, 80}}, false, 0.75f, 2, 0.75f},
     {"a_lowered_ceiling_is_kept", {{8, 2, 8}}, false, 0.8f, 0, 0.6f, 0.8f},
     // Full size misses the budget a little and one step down makes it: no way back up,
@@ -137,7 +141,7 @@ TEST(RenderScale, IgnoresTimesThatAreNoTimes) {
 TEST(RenderScale, ResetStartsAfreshWithinTheBounds) {
     RenderScaleController c;
     c.reset(0.2f);
-    EXPECT_FLOAT_EQ(c.scale(), 0.6f);
+    EXPECT_FLOAT_EQ(c.scale(), 0.5f);
     c.reset(3.0f);
     EXPECT_FLOAT_EQ(c.scale(), 1.0f);
 }

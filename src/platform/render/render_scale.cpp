@@ -70,8 +70,11 @@ bool RenderScaleController::frame(double seconds) {
         }
         // Straight to the step that would fit, were all of the frame pixels.
         const double fits = scale_ * std::sqrt(s.aim * budget / median);
+        // Under vsync a frame just over the budget reads as two periods, so the steps
+        // are capped; frames over two periods took more than two whatever the display.
+        const int most = median > 2 * budget * (1 + s.slack) ? 1000 : s.maxStepsDown;
         float to = stepped(scale_, 1);
-        for (int k = 2; k <= s.maxStepsDown && to > fits + 1e-4 && to > s.minScale; ++k) to = stepped(scale_, k);
+        for (int k = 2; k <= most && to > fits + 1e-4 && to > s.minScale; ++k) to = stepped(scale_, k);
         return change(to);
     }
     if (wasProbing) probeWait_ = s.probeSeconds;  // the try held

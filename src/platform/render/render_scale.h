@@ -6,7 +6,9 @@
 // hitch, a scene load, moves nothing):
 //   - too slow (median above the budget by more than `slack`): step down at once to the
 //     step at which the frame would fit `aim` of the budget if all of its time were
-//     pixels (at least one step, at most `maxStepsDown`, the floor at most);
+//     pixels (at least one step, at most `maxStepsDown`, the floor at most); a median
+//     over twice the budget is slow whatever a display's vsync did to it, and goes
+//     the whole way at once;
 //   - headroom shown (the next step up would still fit `aim` of the budget, pixels
 //     counted the same way): one step up;
 //   - holding the budget but not below it (a display's vsync hides any headroom): after
@@ -24,14 +26,15 @@ class RenderScaleController {
 public:
     struct Settings {
         double targetFps = 60;
-        float minScale = 0.6f;        // the floor
+        float minScale = 0.5f;        // the floor
         float maxScale = 1.0f;        // the ceiling
         float step = 0.1f;            // of each side
         double windowSeconds = 1.0;   // frames judged together
         int windowFrames = 8;         // and at least this many
         double slack = 0.03;          // over the budget before stepping down
         double aim = 0.9;             // of the budget, when choosing a step
-        int maxStepsDown = 2;         // at one judgement (vsync doubles slow frames' times)
+        int maxStepsDown = 2;         // at one judgement (vsync doubles slow frames' times),
+                                      // unless the frames took over twice the budget
         double probeSeconds = 3.0;
         double probeSecondsMax = 48.0;
     };

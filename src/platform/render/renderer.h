@@ -38,7 +38,7 @@ struct RendererOptions {
     // Windowed runs draw the 3D view smaller when frames cannot keep 60 a second
     // (stretched to the window; the HUD stays sharp): a share of each side, between
     // these. Equal values pin it. Headless runs and pictures always draw at 1.
-    float minRenderScale = 0.6f;
+    float minRenderScale = 0.5f;
     float maxRenderScale = 1.0f;
     // Windowed runs: at most this many frames a second; below 0 the environment's
     // BB_MAX_FPS, else the build's (CMake BB_MAX_FPS), else the display's refresh
