@@ -182,6 +182,53 @@ TEST_F(ScenePicture, TexturesShadowsAndOpacityShowInEveryCombination) {
     }
 }
 
+// Seen from close by, a shadow's soft edge is a smooth ramp from shade to sun: the
+// lookup is worked out at full precision, so no texel-sized dither or noise shows.
+TEST_F(ScenePicture, AShadowsSoftEdgeRampsSmoothlyFromShadeToSun) {
+    GameObject* sun = addSun({60, 20, 0});
+    GameObject* floor = addShape("Floor", "plane", {0, 0, 0}, Color::hex(0xFFFFFF), {12, 1, 12});
+    floor->getComponent<MeshRenderer>()->occlusion = false;
+    addShape("Slab", "box", {0, 2, 0}, Color::hex(0x888888), {2, 0.2f, 2});
+    // Just above where the slab's right edge falls on the floor, looking down at it.
+    Vec3 dir = sun->getComponent<Light>()->direction();
+    Vec3 edge = Vec3(1, 2, 0) + dir * (2.0f / -dir.y);
+    GameObject* camObj = addCamera(edge + Vec3(0, 1.2f, -0.25f), edge);
+    Camera* cam = camObj->getComponent<Camera>();
+    Picture p = draw();
+    keep(p, "shadow_edge");
+    auto light = [&](int x, int y) {
+        Color k = p.at(x, y);
+        return (k.r + k.g + k.b) / 3;
+    };
+    // Along a line across the edge: through the shade beside it, then the sun.
+    Vec2 from = onPicture(*cam, edge + Vec3(-0.4f, 0, 0)), to = onPicture(*cam, edge + Vec3(0.4f, 0, 0));
+    const int n = 200;
+    std::vector<float> across;
+    for (int i = 0; i <= n; ++i) {
+        Vec2 a = glm::mix(from, to, float(i) / n);
+        across.push_back(light(int(a.x), int(a.y)));
+    }
+    EXPECT_LT(across.front(), across.back() - 0.12f) << "shade on one side, sun on the other";
+    const float step = 1.5f / 255;  // 8-bit rounding of a smooth ramp, no more
+    int backwards = 0;
+    for (int i = 1; i <= n; ++i) backwards += across[i] < across[i - 1] - step ? 1 : 0;
+    EXPECT_EQ(backwards, 0) << "from shade to sun the light never drops back";
+    int soft = 0;
+    for (float v : across) soft += v > across.front() + 0.02f && v < across.back() - 0.02f ? 1 : 0;
+    EXPECT_GT(soft, n / 20) << "the edge is soft: a ramp, not a step";
+    // Pixel-sized noise: a pixel far from the mean of its neighbours (at half precision
+    // about 3 % of this picture's pixels are).
+    int noisy = 0;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x) {
+            float v = light(x, y);
+            if (std::abs(v - (light(x - 1, y) + light(x + 1, y)) / 2) > 3.0f / 255 ||
+                std::abs(v - (light(x, y - 1) + light(x, y + 1)) / 2) > 3.0f / 255)
+                ++noisy;
+        }
+    EXPECT_LT(noisy, p.width * p.height / 200) << "no dither along the edge";
+}
+
 TEST_F(ScenePicture, StaticShapesCastShadowsThatFollowThemWhenShownOrHidden) {
     GameObject* camObj = addCamera({0, 6, -6}, {0, 0, 0});
     addSun({60, 20, 0});

@@ -49,9 +49,13 @@ void main() {
 }
 )";
 
+// Full precision throughout: the shadow map's coordinates need it (at half precision
+// they resolve half a texel of a 1024 map and a few centimetres of depth, and shadow
+// edges come out dithered), and a software rasteriser, which has no half-precision
+// arithmetic, would otherwise convert every value to it and back.
 const char* const kMeshFragment = R"(#version 300 es
-precision mediump float;
-precision mediump sampler2DShadow;
+precision highp float;
+precision highp sampler2DShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
