@@ -68,6 +68,30 @@ TEST_F(Overlay, TexturesFromTheFactoryAreDrawnAndUpdated) {
     EXPECT_TRUE(near(after.at(40, 40), Color{1, 1, 1, 1}, 0.01f)) << "a destroyed texture draws as plain white";
 }
 
+// Plain colour and textured commands draw with different programs: taking turns, in
+// one list and across lists, each lands where it was asked and in its own colours.
+TEST_F(Overlay, PlainAndTexturedCommandsTakeTurns) {
+    const uint8_t green[4] = {0, 255, 0, 255};
+    TextureId t = renderer->textures().create(1, 1, green, false);
+    ASSERT_TRUE(t);
+    DrawList2D a;
+    a.addRect({0, 0, 100, 90}, kRed);
+    a.addRect({100, 0, 100, 90}, Color{1, 1, 1, 1}, t);
+    a.addRect({200, 0, 120, 90}, kBlue);
+    DrawList2D b;
+    b.addRect({0, 90, 160, 90}, Color{1, 0, 1, 1}, t);  // tinted: green times magenta is black
+    b.addRect({160, 90, 160, 90}, kRed);
+    renderer->submitOverlay(a, 0);
+    renderer->submitOverlay(b, 1);
+    Picture p = draw();
+    keep(p, "overlay_plain_textured");
+    EXPECT_TRUE(near(p.at(50, 45), kRed, 0.01f)) << p.at(50, 45);
+    EXPECT_TRUE(near(p.at(150, 45), Color{0, 1, 0, 1}, 0.01f)) << p.at(150, 45);
+    EXPECT_TRUE(near(p.at(260, 45), kBlue, 0.01f)) << p.at(260, 45);
+    EXPECT_TRUE(near(p.at(80, 135), Color{0, 0, 0, 1}, 0.01f)) << p.at(80, 135);
+    EXPECT_TRUE(near(p.at(240, 135), kRed, 0.01f)) << p.at(240, 135);
+}
+
 TEST_F(Overlay, ListsLastUntilTheNextFrameBegins) {
     renderer->submitOverlay(rect({0, 0, 320, 180}, kRed), 0);
     EXPECT_TRUE(near(draw().at(160, 90), kRed, 0.01f));

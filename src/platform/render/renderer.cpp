@@ -273,9 +273,9 @@ struct Renderer::Impl {
     } viewUniforms;
     uint64_t viewSerial = 0;
     MeshProgram* meshProgram(unsigned variant);
-    gl::Program depthProgram, skyProgram, overlayProgram;
+    gl::Program depthProgram, skyProgram, overlayProgram, overlayPlainProgram;
     GLint depthViewProj = -1, skyDome = -1, skyViewProj = -1, skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1;
-    GLint overlayScreen = -1, overlayTex = -1;
+    GLint overlayScreen = -1, overlayTex = -1, overlayPlainScreen = -1;
     GLuint whiteTex = 0, shadowTex = 0, shadowFbo = 0;
     // The static casters' depth, kept while the shadow box and the batches stay the same.
     GLuint staticShadowTex = 0, staticShadowFbo = 0;
@@ -434,7 +434,8 @@ bool Renderer::Impl::open() {
 bool Renderer::Impl::makeGlObjects() {
     if (!meshProgram(0) || !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
         !skyProgram.build("sky", gl::kSkyVertex, gl::kSkyFragment) ||
-        !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment))
+        !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment, "#define TEXTURED 1\n") ||
+        !overlayPlainProgram.build("plain overlay", gl::kOverlayVertex, gl::kOverlayFragment))
         return false;
     depthViewProj = depthProgram.uniform("uViewProj");
     skyDome = skyProgram.uniform("uDome");
@@ -445,6 +446,7 @@ bool Renderer::Impl::makeGlObjects() {
     skyHorizon = skyProgram.uniform("uHorizon");
     overlayScreen = overlayProgram.uniform("uScreen");
     overlayTex = overlayProgram.uniform("uTex");
+    overlayPlainScreen = overlayPlainProgram.uniform("uScreen");
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTex);
@@ -575,6 +577,7 @@ void Renderer::Impl::close() {
         depthProgram.destroy();
         skyProgram.destroy();
         overlayProgram.destroy();
+        overlayPlainProgram.destroy();
         GLuint tex[3] = {whiteTex, shadowTex, staticShadowTex};
         glDeleteTextures(3, tex);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -1355,9 +1358,12 @@ void Renderer::Impl::drawOverlays() {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayPlainProgram.use();
+    glUniform2f(overlayPlainScreen, float(width), float(height));
     overlayProgram.use();
     glUniform2f(overlayScreen, float(width), float(height));
     glUniform1i(overlayTex, 0);
+    bool textured = true;  // the program in use
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
     for (Overlay* o : order) {
@@ -1380,8 +1386,13 @@ void Renderer::Impl::drawOverlays() {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            GLuint tex = c.texture && glTextures.owns(c.texture) ? c.texture.id : whiteTex;
-            glBindTexture(GL_TEXTURE_2D, tex);
+            // Plain colour (no texture) draws without a texture fetch per pixel.
+            bool hasTexture = c.texture && glTextures.owns(c.texture);
+            if (hasTexture != textured) {
+                textured = hasTexture;
+                (textured ? overlayProgram : overlayPlainProgram).use();
+            }
+            if (textured) glBindTexture(GL_TEXTURE_2D, c.texture.id);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;

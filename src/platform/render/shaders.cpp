@@ -168,13 +168,21 @@ void main() {
 }
 )";
 
+// Built twice: with TEXTURED, and without for plain colour (a dimming panel over the
+// whole window, a panel's fill), which then costs no texture fetch per pixel.
 const char* const kOverlayFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTex;
 in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUV) * vColor; }
+void main() {
+#ifdef TEXTURED
+    fragColor = texture(uTex, vUV) * vColor;
+#else
+    fragColor = vColor;
+#endif
+}
 )";
 
 }  // namespace bb::gl
