@@ -385,6 +385,8 @@ struct Renderer::Impl {
     void drawView(const View& view, const Lighting& light, double& cpuMs);
     void rebuildStaticBatches();
     bool staticBatchesStale();
+    std::vector<Camera*> frameCameras;
+    void findCamerasAndLight(std::vector<Camera*>& cams, Lighting& light);
     void collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos);
     void buildStreams(Camera& cam, const Vec3& camPos);
     void appendItem(const Item& it);
@@ -704,7 +706,9 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
         for (const auto& cp : g->components()) {
             Component* c = cp.get();
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            const std::type_info& type = typeid(*c);  // (every drawn class is final)
+            if (type == typeid(MeshRenderer)) {
+                auto* mr = static_cast<MeshRenderer*>(c);
                 const Shader& sh = mr->resolvedShader();
                 if (sh.sky) continue;
                 Color tint = mr->color;
@@ -726,7 +730,8 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
                 }
                 GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, casts};
                 items.push_back({&mesh, m, tint, key, glm::length(wb.center() - camPos)});
-            } else if (auto* t = dynamic_cast<Terrain*>(c)) {
+            } else if (type == typeid(Terrain)) {
+                auto* t = static_cast<Terrain*>(c);
                 Mat4 m = t->transform().localToWorld();
                 const MeshData& mesh = t->mesh();
                 Bounds wb = mesh.bounds.transformed(m);
@@ -736,14 +741,39 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
                 }
                 GroupKey key{&Shader::standard(), nullptr, true, t->castShadows};
                 items.push_back({&mesh, m, Color{}, key, glm::length(wb.center() - camPos)});
-            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-                effects.push_back({line, nullptr});
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            } else if (type == typeid(LineRenderer)) {
+                effects.push_back({static_cast<LineRenderer*>(c), nullptr});
+            } else if (type == typeid(ParticleSystem)) {
+                auto* ps = static_cast<ParticleSystem*>(c);
                 if (!ps->particles().empty()) effects.push_back({nullptr, ps});
             }
         }
     });
     stats.culled += culled;
+}
+
+// What Camera::allCameras, Light::sun and RenderSettings::find would give, in one walk
+// and with exact type tests (each class is final) in place of casts: this runs every
+// drawn frame.
+void Renderer::Impl::findCamerasAndLight(std::vector<Camera*>& cams, Lighting& light) {
+    cams.clear();
+    light.sun = nullptr;
+    light.settings = nullptr;
+    engine.forEachLoadedObject([&](GameObject* g) {
+        for (const auto& cp : g->components()) {
+            Component* c = cp.get();
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(RenderSettings)) {
+                if (!light.settings) light.settings = static_cast<RenderSettings*>(c);  // hidden or not
+            } else if (type == typeid(Camera)) {
+                if (c->isActiveAndEnabled()) cams.push_back(static_cast<Camera*>(c));
+            } else if (type == typeid(Light)) {
+                auto* l = static_cast<Light*>(c);
+                if (l->isActiveAndEnabled() && (!light.sun || l->intensity > light.sun->intensity)) light.sun = l;
+            }
+        }
+    }, true);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
 void Renderer::Impl::appendItem(const Item& it) {
@@ -1303,7 +1333,9 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
         viewScale = {float(targetW) / float(width), float(targetH) / float(height)};
     }
     stats.renderScale = std::min(scale, 1.0f);
-    std::vector<Camera*> cams = Camera::allCameras(engine);
+    Lighting light;
+    std::vector<Camera*>& cams = frameCameras;
+    findCamerasAndLight(cams, light);
     Camera* main = Camera::drawing(cams);
     if (!main) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1312,11 +1344,8 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
         glClearColor(0.19f, 0.30f, 0.47f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        // The frame's light, and the sun's shadow box around the main view.
+        // The sun's shadow box around the main view.
         auto ts = Clock::now();
-        Lighting light;
-        light.sun = Light::sun(engine);
-        light.settings = RenderSettings::find(engine);
         Light* sun = light.sun;
         light.shadows = sun && sun->shadows && sun->shadowStrength > 0 && shadowFbo;
         if (sun) light.shadowMatrix = shadowViewProj(*main, *sun);
