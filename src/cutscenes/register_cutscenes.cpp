@@ -8,6 +8,7 @@
 #include "cutscenes/Play_animations.h"
 #include "cutscenes/StoryScene.h"
 #include "cutscenes/TalkingTeacher.h"
+#include "cutscenes/TaskHint.h"
 #include "cutscenes/VideoLogoC.h"
 
 namespace bb {
@@ -29,6 +30,7 @@ void registerCutscenesClasses() {
     r.add<ActionScene>("ActionScene");
     r.add<Play_animations>("Play_animations");
     r.add<TalkingTeacher>("TalkingTeacher");
+    r.add<TaskHint>("TaskHint");
 }
 
 }  // namespace bb

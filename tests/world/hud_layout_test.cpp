@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "levelplay/level_fixture.h"
+#include "cutscenes/TaskHint.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/ui_module.h"
 
 namespace bb::test {
@@ -94,9 +96,9 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
     }
 }
 
-TEST_F(LevelHudLayout, EveryClassroomLevelWritesItsTaskOnScreenWhenTheChildTakesOver) {
+TEST_F(LevelHudLayout, EverySchoolLevelWritesItsTaskOnScreenWhenTheChildTakesOver) {
     const TaskMoment moments[] = {{0, 10.5, {}}, {1, 0.5, {}}, {2, 8.5, {}}, {3, 12.5, {}},
-                                  {4, 11, {}},   {5, 12.5, {}}, {6, 7.5, {}}};
+                                  {4, 11, {}},   {5, 12.5, {}}, {6, 7.5, {}}, {7, 3, {}}};
     for (const TaskMoment& m : moments) {
         SCOPED_TRACE(fmt::format("quest {}", m.quest));
         toTaskMoment(m.quest, m.afterOk);
@@ -113,6 +115,36 @@ TEST_F(LevelHudLayout, EveryClassroomLevelWritesItsTaskOnScreenWhenTheChildTakes
         }
         EXPECT_TRUE(written) << "\"" << task << "\" is not on the screen";
     }
+}
+
+TEST_F(LevelHudLayout, TheRaceWritesAndSaysItsTaskOnceWhileTheTapButtonsShow) {
+    engine->input().setScreenSize({1280, 720});
+    startLevel(7);
+    GameObject* hintObject = at("Level/Zones/Zone7/Hint");
+    ASSERT_NE(hintObject, nullptr);
+    auto* hint = hintObject->getComponent<TaskHint>();
+    auto* canvas = hintObject->getComponent<Canvas>();
+    auto* voice = hintObject->getComponent<AudioSource>();
+    ASSERT_TRUE(hint && canvas && voice);
+    for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
+    EXPECT_FALSE(canvas->enabled()) << "not over the opening shots and the task box";
+    qm->Startok();
+    seconds(1);
+    EXPECT_FALSE(canvas->enabled()) << "not over the count-down";
+    seconds(2);
+    ASSERT_TRUE(shown("RaceSigns/LeftButton"));
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_TRUE(hint->said());
+    EXPECT_EQ(voice->playingOneShots(), 1) << "the instruction is spoken as the buttons come";
+    seconds(1);
+    // The finish hides the buttons, and the instruction with them; it is said only once.
+    at("RaceSigns/LeftButton")->setActive(false);
+    step(1);
+    EXPECT_FALSE(canvas->enabled());
+    at("RaceSigns/LeftButton")->setActive(true);
+    step(1);
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_LE(voice->playingOneShots(), 1);
 }
 
 }  // namespace
