@@ -100,32 +100,61 @@ void BM_InstantiateAndRemove20(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateAndRemove20)->Unit(benchmark::kMicrosecond);
 
-// Unloading a running scene of N objects (a root with four children each, every
-// object with a behaviour, every tenth waiting in a sequence) by opening an empty
-// one. Removal is linear in what is removed: 8,000 objects cost at most 4.5 times
-// what 2,000 do. 2,000 objects still fit a core's cache and 8,000 do not, so the
-// 32,000 case shows the growth once neither does (about 4 times 8,000).
+// A running scene of n objects for the unload cases: a root with four children each,
+// every object with a behaviour, every tenth waiting in a sequence.
+void fillScene(Engine& e, int n) {
+    Scene& s = e.newScene("Full");
+    GameObject* root = nullptr;
+    for (int i = 0; i < n; ++i) {
+        GameObject* g = s.createObject("o" + std::to_string(i), i % 5 == 0 ? nullptr : root);
+        if (i % 5 == 0) root = g;
+        auto* sp = g->addComponent<Spinner>();
+        if (i % 10 == 0) sp->startSequence(sp->Sleeper());
+    }
+    e.frame(1.0 / 60);
+}
+
+// Unloading a running scene of N objects by opening an empty one. Removal is linear
+// in what is removed: 8,000 objects cost at most 4.5 times what 2,000 do. Here the
+// scene was just built, so 2,000 objects are still in a core's cache and 8,000 only
+// partly; the 32,000 case shows the growth once neither is.
 void BM_UnloadScene(benchmark::State& state) {
     registerOnce();
     const int n = static_cast<int>(state.range(0));
     Engine e;
     for (auto _ : state) {
         state.PauseTiming();
-        Scene& s = e.newScene("Full");
-        GameObject* root = nullptr;
-        for (int i = 0; i < n; ++i) {
-            GameObject* g = s.createObject("o" + std::to_string(i), i % 5 == 0 ? nullptr : root);
-            if (i % 5 == 0) root = g;
-            auto* sp = g->addComponent<Spinner>();
-            if (i % 10 == 0) sp->startSequence(sp->Sleeper());
-        }
-        e.frame(1.0 / 60);
+        fillScene(e, n);
         state.ResumeTiming();
         e.newScene("Empty");
     }
     state.SetLabel(std::to_string(n) + " objects");
 }
 BENCHMARK(BM_UnloadScene)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The same with every size starting from cold caches, as a real unload comes long
+// after the scene was built: 64 MB (twice the last-level cache) are written between
+// the build and the timed unload.
+void BM_UnloadSceneCold(benchmark::State& state) {
+    registerOnce();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<char> sweep(64u << 20);
+    Engine e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillScene(e, n);
+        for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+        benchmark::DoNotOptimize(sweep.data());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        e.newScene("Empty");
+    }
+    state.SetLabel(std::to_string(n) + " objects, cold caches");
+}
+// A fixed count: each iteration's set-up (the build and the 64 MB) costs far more
+// than what is timed.
+BENCHMARK(BM_UnloadSceneCold)->Arg(2000)->Arg(8000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadSceneCold)->Arg(32000)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // Destroying N root objects at once (each with a behaviour), removed at the end of
 // the frame: linear in what is destroyed too.

@@ -97,7 +97,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
 
 protected:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
 
 private:
     friend class Engine;

@@ -366,7 +366,7 @@ void Engine::destroy(GameObject* g, float delay) {
 
 void Engine::destroy(Component* c) {
     if (!c || !c->alive()) return;
-    if (dynamic_cast<Transform*>(c)) {
+    if (c == &c->gameObject().transform()) {
         logf("the transform of \"{}\" cannot be removed; destroy the object instead", c->gameObject().name());
         return;
     }
@@ -377,7 +377,8 @@ void Engine::destroy(Component* c) {
 void Engine::retire(Component& c) {
     c.destroyed_ = true;
     c.releaseSlot();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (c.isBehaviour_) {
+        auto* b = static_cast<Behaviour*>(&c);
         sequences_.stopAll(b);
         if (b->dispatchIndex_ >= 0) {
             dispatch_[static_cast<size_t>(b->dispatchIndex_)] = nullptr;
@@ -550,8 +551,8 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) co
 
 // ---- lifecycle plumbing --------------------------------------------------------
 void Engine::componentActivated(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b) return;
+    if (!c.isBehaviour_) return;
+    auto* b = static_cast<Behaviour*>(&c);
     if (!b->started_) {
         queueStart(*b);
         return;
@@ -564,8 +565,9 @@ void Engine::componentActivated(Component& c) {
 }
 
 void Engine::componentDeactivated(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b || b->dispatchIndex_ < 0) return;
+    if (!c.isBehaviour_) return;
+    auto* b = static_cast<Behaviour*>(&c);
+    if (b->dispatchIndex_ < 0) return;
     dispatch_[static_cast<size_t>(b->dispatchIndex_)] = nullptr;
     b->dispatchIndex_ = -1;
     ++dispatchHoles_;

@@ -32,7 +32,7 @@ void ObjectTable::release(uint32_t index) {
     auto& s = slots();
     if (index == 0 || index >= s.size() || !s[index].object) return;
     s[index].object = nullptr;
-    ++s[index].generation;
+    if (++s[index].generation == 0) s[index].generation = 1;  // 0 marks a released object
     freeList().push_back(index);
 }
 

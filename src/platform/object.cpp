@@ -14,12 +14,17 @@ Object::Object() { slot_ = ObjectTable::acquire(this, generation_); }
 
 Object::~Object() { releaseSlot(); }
 
+// Generation 0 is never a slot's: a released object says so without reading the
+// table again (freeing thousands would otherwise touch it once more each).
 void Object::releaseSlot() {
+    if (generation_ == 0) return;
     if (alive()) ObjectTable::release(slot_);
+    generation_ = 0;
 }
 
 // ---- GameObject -------------------------------------------------------------
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    components_.reserve(4);  // most objects have a few: no regrowth, the list made beside the object
     auto t = std::unique_ptr<Transform>(new Transform());
     transform_ = t.get();
     t->gameObject_ = this;
@@ -122,10 +127,13 @@ GameObject* GameObject::root() {
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots() : std::vector<GameObject*>{});
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == this) return static_cast<int>(i);
-    return -1;
+    auto indexIn = [this](const auto& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == this) return static_cast<int>(i);
+        return -1;
+    };
+    if (parent_) return indexIn(parent_->children_);
+    return scene_ ? indexIn(scene_->roots()) : -1;
 }
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {

@@ -12,12 +12,14 @@
 // Children are woken after their parent, in child order.
 #pragma once
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/object_pool.h"
 
 namespace bb {
 
@@ -34,6 +36,13 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components come from the object pool (object_pool.h). The size a
+    // virtual destructor passes to delete is that of the whole object.
+    static void* operator new(std::size_t size) { return objectpool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { objectpool::release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+    static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept { ::operator delete(p, al); }
 
     // True until destroy() is called on it (or on its object); false from then on.
     bool alive() const { return ObjectTable::lookup(slot_, generation_) == this; }
@@ -89,7 +98,7 @@ public:
     // ---- hierarchy ------------------------------------------------------
     Transform& transform() const { return *transform_; }
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const PoolVector<GameObject*>& children() const { return children_; }
     // Direct child by name, or a path "a/b/c" below this object; nullptr when absent.
     GameObject* findChild(std::string_view path) const;
     // "Root/Parent/Name": the path scene files and logs name this object by.
@@ -150,7 +159,7 @@ public:
             if (T* t = g->getComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // ---- engine side ----------------------------------------------------
     bool markedForDestroy() const { return destroyPending_; }
@@ -180,8 +189,8 @@ private:
     bool persistent_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<GameObject*> children_;
+    PoolVector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     static inline uint64_t hierarchyStamp_ = 0;
 };
@@ -228,6 +237,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class Behaviour;
     void refreshEnabledState();  // calls onEnable/onDisable when the effective state changes
     virtual void onActivationChanged(bool nowActive) {}  // Behaviour stops sequences
 
@@ -238,6 +248,7 @@ private:
     bool awoken_ = false;
     bool enabledCalled_ = false;
     bool destroyed_ = false;
+    bool isBehaviour_ = false;  // read where a dynamic_cast would cost more than the work
 };
 
 enum class Space { Self, World };
