@@ -5,7 +5,11 @@
 // the task moment of a level with the minimap (second argument 1) and without it (0):
 // what the map costs (counters: our CPU before the driver draws, the render hook,
 // draw calls). Run: SDL_VIDEODRIVER=offscreen build/bin/world_bench
-// --benchmark_filter=Drawn --benchmark_repetitions=5
+// --benchmark_filter=Drawn --benchmark_repetitions=5. BM_LevelHudFrame: the same frame
+// headless with the UI laid out and its lists built (no GL), the map off (0), on with the
+// pupil standing (1) and on with the pupil walking (2, the map drawn afresh each frame):
+// what drawing the flat minimap costs the main thread, gathering its shapes once a
+// second included.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +22,8 @@
 #include "platform/camera/minimap.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
+#include "platform/input.h"
+#include "platform/ui/ui_module.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/settings.h"
@@ -107,6 +113,46 @@ void BM_LevelDrawnFrame(benchmark::State& state) {
     state.counters["draw_calls"] = calls / n;
     state.SetLabel(map ? "minimap on" : "minimap off");
 }
+void BM_LevelHudFrame(benchmark::State& state) {
+    auto engine = levelEngine(static_cast<int>(state.range(0)));
+    engine->addModule(std::make_unique<UiModule>());
+    engine->input().setScreenSize({1280, 720});
+    if (!engine->loadSceneNow(scenes::Level)) std::abort();
+    QuestManager* qm = nullptr;
+    engine->forEachLoadedObject([&](GameObject* g) {
+        if (!qm) qm = g->getComponent<QuestManager>();
+    });
+    if (!qm) std::abort();
+    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);
+    qm->Startok();
+    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);
+    if (state.range(1) == 0)
+        engine->forEachLoadedObject([&](GameObject* g) {
+            if (auto* m = g->getComponent<MiniMapView>()) m->setEnabled(false);
+        });
+    if (std::getenv("BB_MAP_REGATHER"))
+        engine->forEachLoadedObject([&](GameObject* g) {
+            if (auto* m = g->getComponent<MiniMapView>()) m->regather = float(std::atof(std::getenv("BB_MAP_REGATHER")));
+        });
+    // 2: the pupil on the move, so the map is drawn afresh every frame.
+    Transform* pupil = nullptr;
+    if (state.range(1) == 2)
+        engine->forEachLoadedObject([&](GameObject* g) {
+            if (g->name() == "Pupil" && !pupil) pupil = &g->transform();
+        });
+    float step = 0.02f;
+    for (auto _ : state) {
+        if (pupil) {
+            pupil->setPosition(pupil->position() + Vec3(step, 0, 0));
+            step = -step;
+        }
+        engine->frame(1.0 / 60);
+    }
+    const char* labels[] = {"minimap off", "minimap on, the pupil still", "minimap on, the pupil walking"};
+    state.SetLabel(labels[state.range(1)]);
+}
+BENCHMARK(BM_LevelHudFrame)->ArgsProduct({{0, 3, 4, 5}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_LevelDrawnFrame)
     ->ArgsProduct({{0, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

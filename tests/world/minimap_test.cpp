@@ -113,6 +113,16 @@ TEST_F(LevelMiniMap, ShowsThePupilsArrowInTheMiddleAndTheTaskMarkWhereItLiesAsTh
     EXPECT_LT(glm::length(drawn(mark).centre - mapCentre()), glm::length(m.centre - mapCentre()));
     EXPECT_LT(glm::length(drawn(arrow).centre - mapCentre()), 6) << "the arrow stays in the middle";
 
+    // The pupil stands still while the mark goes (its part of the task done): the map
+    // drops it at once.
+    marker->setActive(false);
+    step(1);
+    EXPECT_EQ(drawn(mark).vertices, 0);
+    EXPECT_FALSE(markAt());
+    marker->setActive(true);
+    step(1);
+    EXPECT_GT(drawn(mark).vertices, 0);
+
     // Far away, the mark waits at the rim in its direction.
     pupil->transform().setPosition(marker->transform().position() + Vec3(0, 0, 30));
     step(2);

@@ -6,6 +6,7 @@
 #include "platform/reflect.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/shapes.h"
 
@@ -157,8 +158,11 @@ void MiniMapView::gather() {
         Footprint f;
     };
     std::vector<Seen> seen;
-    engine().forEachLoadedObject([&](GameObject* g) {
-        if (!g->activeInHierarchy() || g->layer() == kMapMarkerLayer) return;
+    Scene* scene = gameObject().scene();
+    if (!scene) return;
+    // Hidden parts (other levels' zones and scenery) are passed over whole.
+    scene->forEachObject([&](GameObject* g) {
+        if (g->layer() == kMapMarkerLayer) return;
         for (const auto& cp : g->components()) {
             Component* comp = cp.get();
             if (!comp->isActiveAndEnabled()) continue;
@@ -176,7 +180,7 @@ void MiniMapView::gather() {
             if (b.max.x - b.min.x < smallest && b.max.z - b.min.z < smallest) continue;
             seen.push_back({b.max.y, {{b.min.x, b.min.z}, {b.max.x, b.max.z}, mr->color, round}});
         }
-    });
+    }, false);
     // Seen from above: the higher shapes cover the lower ones.
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.top < b.top; });
     prints_.reserve(seen.size());
@@ -230,13 +234,35 @@ void MiniMapView::draw(UiPaint& paint, Rect rect, Color tint) {
     if (tint.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
     ++frames_;
     double now = engine().time().unscaledTime();
+    bool fresh = false;
     if (now - gatheredAt_ >= regather || now < gatheredAt_) {
         gather();
         gatheredAt_ = now;
+        fresh = true;
     }
-    auto tinted = [&](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; };
-    DrawList2D& list = paint.list;
     const float s = paint.canvasScale * std::min(paint.localScale.x, paint.localScale.y);
+    const Vec3 at = target ? target->position() : Vec3(0);
+    const Vec3 facing = target ? target->forward() : Vec3(0, 0, 1);
+    // While nothing on the map moved (the pupil stands still) last frame's picture serves.
+    std::vector<float> key = {rect.x, rect.y, rect.width, rect.height, s, tint.r, tint.g, tint.b, tint.a,
+                              at.x, at.z, facing.x, facing.z};
+    for (const Ref<MapMarker>& ref : markers_) {
+        MapMarker* m = ref.get();
+        bool on = m && m->isActiveAndEnabled();
+        Vec3 p = on ? m->transform().position() : Vec3(0);
+        key.insert(key.end(), {on ? 1.0f : 0.0f, p.x, p.z, on ? m->size : 0, on ? m->color.r + 2 * m->color.g + 4 * m->color.b : 0});
+    }
+    if (fresh || key != builtKey_) {
+        builtKey_ = std::move(key);
+        built_.clear();
+        build(built_, rect, tint, s);
+    }
+    if (!built_.indices.empty())
+        paint.list.addMesh({}, built_.vertices.data(), built_.vertices.size(), built_.indices.data(), built_.indices.size());
+}
+
+void MiniMapView::build(DrawList2D& list, Rect rect, Color tint, float s) {
+    auto tinted = [&](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; };
     const Vec2 c(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
     const float outer = 0.5f * std::min(rect.width, rect.height);
     const float rim = std::min(rimWidth * s, outer * 0.5f);

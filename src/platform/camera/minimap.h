@@ -111,7 +111,10 @@ private:
         bool round;
     };
     void gather();
+    void build(DrawList2D& list, Rect rect, Color tint, float s);
     std::vector<Footprint> prints_;
+    DrawList2D built_;             // the last picture, kept while nothing on it moves
+    std::vector<float> builtKey_;  // what it was drawn from
     std::vector<Ref<MapMarker>> markers_;
     std::vector<std::pair<MapMarker*, Vec2>> shown_;
     double gatheredAt_ = -1e9;
