@@ -4,6 +4,24 @@
 
 namespace bb {
 
+namespace {
+std::vector<uint8_t> widenAlpha(int width, int height, const uint8_t* alpha) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 255);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) rgba[i * 4 + 3] = alpha[i];
+    return rgba;
+}
+}  // namespace
+
+TextureId TextureFactory::createAlpha(int width, int height, const uint8_t* alpha, bool smooth) {
+    if (width <= 0 || height <= 0 || !alpha) return create(width, height, nullptr, smooth);
+    return create(width, height, widenAlpha(width, height, alpha).data(), smooth);
+}
+
+void TextureFactory::updateAlpha(TextureId t, int x, int y, int width, int height, const uint8_t* alpha) {
+    if (width <= 0 || height <= 0 || !alpha) return;
+    update(t, x, y, width, height, widenAlpha(width, height, alpha).data());
+}
+
 static uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 DrawCommand2D& DrawList2D::commandFor(TextureId t) {

@@ -23,6 +23,10 @@ public:
     virtual TextureId create(int width, int height, const uint8_t* rgba, bool smooth = true) = 0;
     virtual void update(TextureId t, int x, int y, int width, int height, const uint8_t* rgba) = 0;
     virtual void destroy(TextureId t) = 0;
+    // A white texture of one coverage byte a texel (glyph pages): it samples as
+    // (1, 1, 1, alpha). Factories that store only RGBA get it widened.
+    virtual TextureId createAlpha(int width, int height, const uint8_t* alpha, bool smooth = true);
+    virtual void updateAlpha(TextureId t, int x, int y, int width, int height, const uint8_t* alpha);
 };
 
 // Keeps nothing: for runs without drawing. Ids count up so that callers can tell

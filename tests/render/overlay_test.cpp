@@ -92,6 +92,55 @@ TEST_F(Overlay, PlainAndTexturedCommandsTakeTurns) {
     EXPECT_TRUE(near(p.at(240, 135), kRed, 0.01f)) << p.at(240, 135);
 }
 
+// Glyph pages keep one coverage byte a texel: tinted, they must draw exactly as the
+// same coverage widened to white RGBA does.
+TEST_F(Overlay, ACoverageTextureDrawsAsTheSameWhiteRgbaTexture) {
+    const uint8_t cover[4] = {0, 96, 200, 255};
+    uint8_t rgba[16];
+    for (int i = 0; i < 4; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255, rgba[i * 4 + 3] = cover[i];
+    TextureFactory& f = renderer->textures();
+    const Color tint = Color::hex(0x2A9D8F);
+    auto drawn = [&](TextureId t) {
+        renderer->submitOverlay(rect({0, 0, 320, 180}, kRed), 0);
+        renderer->submitOverlay(rect({0, 0, 320, 180}, tint, t), 1);
+        Picture p = draw();
+        step();
+        return p;
+    };
+    TextureId a = f.createAlpha(2, 2, cover, false), w = f.create(2, 2, rgba, false);
+    ASSERT_TRUE(a && w);
+    Picture pa = drawn(a), pw = drawn(w);
+    for (auto [x, y] : {std::pair{40, 40}, {280, 40}, {40, 140}, {280, 140}})
+        EXPECT_TRUE(near(pa.at(x, y), pw.at(x, y), 0.002f)) << x << "," << y << ": " << pa.at(x, y) << " vs " << pw.at(x, y);
+    EXPECT_TRUE(near(pa.at(40, 40), kRed, 0.01f)) << "no coverage: the red below shows";
+    EXPECT_TRUE(near(pa.at(280, 140), tint, 0.01f)) << "full coverage: the tint";
+
+    const uint8_t none = 0;
+    f.updateAlpha(a, 1, 1, 1, 1, &none);
+    EXPECT_TRUE(near(drawn(a).at(280, 140), kRed, 0.01f)) << "an update reaches the texture";
+    LogCapture log;
+    f.update(a, 0, 0, 1, 1, rgba);  // four bytes a texel for a one-byte texture: refused
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A factory that stores only RGBA is given coverage widened to white.
+TEST(TextureFactories, CoverageReachesAnRgbaOnlyFactoryAsWhite) {
+    struct Recorder final : TextureFactory {
+        std::vector<uint8_t> last;
+        TextureId create(int w, int h, const uint8_t* px, bool) override {
+            last.assign(px, px + size_t(w) * h * 4);
+            return TextureId{1};
+        }
+        void update(TextureId, int, int, int w, int h, const uint8_t* px) override { last.assign(px, px + size_t(w) * h * 4); }
+        void destroy(TextureId) override {}
+    } f;
+    const uint8_t cover[2] = {0, 130};
+    ASSERT_TRUE(f.createAlpha(2, 1, cover));
+    EXPECT_EQ(f.last, (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 130}));
+    f.updateAlpha(TextureId{1}, 0, 0, 1, 1, &cover[1]);
+    EXPECT_EQ(f.last, (std::vector<uint8_t>{255, 255, 255, 130}));
+}
+
 TEST_F(Overlay, ListsLastUntilTheNextFrameBegins) {
     renderer->submitOverlay(rect({0, 0, 320, 180}, kRed), 0);
     EXPECT_TRUE(near(draw().at(160, 90), kRed, 0.01f));

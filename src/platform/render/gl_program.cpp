@@ -81,6 +81,22 @@ void Program::destroy() {
 // ---- textures ------------------------------------------------------------------
 
 TextureId GlTextureFactory::create(int width, int height, const uint8_t* rgba, bool smooth) {
+    return make(width, height, rgba, smooth, false);
+}
+
+TextureId GlTextureFactory::createAlpha(int width, int height, const uint8_t* alpha, bool smooth) {
+    return make(width, height, alpha, smooth, true);
+}
+
+void GlTextureFactory::update(TextureId t, int x, int y, int width, int height, const uint8_t* rgba) {
+    change(t, x, y, width, height, rgba, false);
+}
+
+void GlTextureFactory::updateAlpha(TextureId t, int x, int y, int width, int height, const uint8_t* alpha) {
+    change(t, x, y, width, height, alpha, true);
+}
+
+TextureId GlTextureFactory::make(int width, int height, const uint8_t* pixels, bool smooth, bool alpha) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         logf("render: refused a texture of {}x{} pixels", width, height);
         return {};
@@ -90,27 +106,41 @@ TextureId GlTextureFactory::create(int width, int height, const uint8_t* rgba, b
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows arrive top first; texture coordinate v = 0 is the top row, as the UI expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (alpha) {
+        // A quarter of the memory of RGBA; the swizzle makes it sample as white with
+        // that coverage, so the shaders need not know.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    live_[t] = {width, height};
+    live_[t] = {width, height, alpha};
     return TextureId{t};
 }
 
-void GlTextureFactory::update(TextureId t, int x, int y, int width, int height, const uint8_t* rgba) {
-    if (!owns(t) || width <= 0 || height <= 0 || !rgba) return;
+void GlTextureFactory::change(TextureId t, int x, int y, int width, int height, const uint8_t* pixels, bool alpha) {
+    if (!owns(t) || width <= 0 || height <= 0 || !pixels) return;
     ++changes_;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    auto [tw, th] = live_.at(t.id);
-    if (x < 0 || y < 0 || x + width > tw || y + height > th) {
-        logf("render: texture update {}x{} at {},{} is outside its {}x{} texture", width, height, x, y, tw, th);
+    const Live& l = live_.at(t.id);
+    if (x < 0 || y < 0 || x + width > l.width || y + height > l.height) {
+        logf("render: texture update {}x{} at {},{} is outside its {}x{} texture", width, height, x, y, l.width, l.height);
         return;
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (alpha != l.alpha) {
+        logf("render: texture update of {} bytes a texel for a texture of {}", alpha ? 1 : 4, l.alpha ? 1 : 4);
+        return;
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlTextureFactory::destroy(TextureId t) {

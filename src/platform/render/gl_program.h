@@ -33,6 +33,8 @@ public:
     TextureId create(int width, int height, const uint8_t* rgba, bool smooth) override;
     void update(TextureId t, int x, int y, int width, int height, const uint8_t* rgba) override;
     void destroy(TextureId t) override;
+    TextureId createAlpha(int width, int height, const uint8_t* alpha, bool smooth) override;
+    void updateAlpha(TextureId t, int x, int y, int width, int height, const uint8_t* alpha) override;
     bool owns(TextureId t) const { return live_.count(t.id) != 0; }
     void destroyAll();
     size_t liveCount() const { return live_.size(); }
@@ -41,7 +43,13 @@ public:
 
 private:
     uint64_t changes_ = 0;
-    std::unordered_map<uint32_t, std::pair<int, int>> live_;  // GL name to size
+    struct Live {
+        int width, height;
+        bool alpha;  // one byte a texel (createAlpha)
+    };
+    TextureId make(int width, int height, const uint8_t* pixels, bool smooth, bool alpha);
+    void change(TextureId t, int x, int y, int width, int height, const uint8_t* pixels, bool alpha);
+    std::unordered_map<uint32_t, Live> live_;  // GL name to size
 };
 
 // GLSL ES 3.00 sources.

@@ -92,7 +92,7 @@ size_t FontLibrary::glyphCount() const {
 
 bool FontLibrary::place(int w, int h, int& page, int& x, int& y) {
     if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
-    if (pages_.empty()) pages_.emplace_back().rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    if (pages_.empty()) pages_.emplace_back().alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
     Page* p = &pages_.back();
     if (p->shelfX + w + 1 > kPageSize) {  // next shelf
         p->shelfY += p->shelfH + 1;
@@ -100,7 +100,7 @@ bool FontLibrary::place(int w, int h, int& page, int& x, int& y) {
         p->shelfH = 0;
     }
     if (p->shelfY + h + 1 > kPageSize) {  // next page
-        pages_.emplace_back().rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        pages_.emplace_back().alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
         p = &pages_.back();
     }
     page = static_cast<int>(pages_.size()) - 1;
@@ -149,9 +149,7 @@ const Glyph& FontLibrary::glyph(FontFace& face, uint32_t cp) {
                 Page& pg = pages_[static_cast<size_t>(page)];
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
-                        uint8_t* o = &pg.rgba[(static_cast<size_t>(py + y) * kPageSize + px + x) * 4];
-                        o[0] = o[1] = o[2] = 255;
-                        o[3] = alphaAt(x0 + x, y0 + y);
+                        pg.alpha[static_cast<size_t>(py + y) * kPageSize + px + x] = alphaAt(x0 + x, y0 + y);
                     }
                 const float inv = 1.0f / kPageSize;
                 g.drawn = true;
@@ -173,11 +171,11 @@ const Glyph& FontLibrary::glyph(FontFace& face, uint32_t cp) {
 void FontLibrary::upload(UiTextures& textures) {
     for (Page& p : pages_) {
         if (!p.texture || p.generation != textures.generation()) {
-            p.texture = textures.factory().create(kPageSize, kPageSize, p.rgba.data(), true);
+            p.texture = textures.factory().createAlpha(kPageSize, kPageSize, p.alpha.data(), true);
             p.generation = textures.generation();
         } else if (p.dirtyY1 > p.dirtyY0) {
-            textures.factory().update(p.texture, 0, p.dirtyY0, kPageSize, p.dirtyY1 - p.dirtyY0,
-                                      &p.rgba[static_cast<size_t>(p.dirtyY0) * kPageSize * 4]);
+            textures.factory().updateAlpha(p.texture, 0, p.dirtyY0, kPageSize, p.dirtyY1 - p.dirtyY0,
+                                           &p.alpha[static_cast<size_t>(p.dirtyY0) * kPageSize]);
         }
         p.dirtyY0 = kPageSize;
         p.dirtyY1 = 0;

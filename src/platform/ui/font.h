@@ -59,7 +59,7 @@ private:
 
 class FontLibrary {
 public:
-    static constexpr int kPageSize = 512;  // 1 MB a page; a 30-pixel font fits some 400 glyphs
+    static constexpr int kPageSize = 512;  // 256 KB a page; a 30-pixel font fits some 400 glyphs
     static constexpr int kMinPixels = 4;
     static constexpr int kMaxPixels = 256;
 
@@ -86,7 +86,7 @@ public:
 
 private:
     struct Page {
-        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> alpha;  // coverage: glyphs are white, tinted when drawn
         TextureId texture;
         uint32_t generation = 0;  // of the factory the texture came from
         int shelfX = 1, shelfY = 1, shelfH = 0;
