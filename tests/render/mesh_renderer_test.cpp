@@ -86,6 +86,55 @@ TEST_F(MeshRendererTest, AMeshFromCodeStaysUntilReplaced) {
     EXPECT_EQ(mr->mesh().bounds.max, Vec3(1, 1, 0));
 }
 
+// Rows of equal desks hold one mesh between them; each keeps its own look.
+TEST_F(MeshRendererTest, RenderersOfTheSameShapeShareOneMeshAndEachStillLooksAsItsFieldsSay) {
+    MeshRenderer* deskA = make("roundedBox", {0, 0.4f, 0}, {1, 0.8f, 0.6f});
+    MeshRenderer* deskB = make("roundedBox", {3, 0.4f, 0}, {1, 0.8f, 0.6f});
+    MeshRenderer* shelf = make("roundedBox", {0, 2, 5}, {1, 0.8f, 0.6f});  // on a wall: no floor shade
+    MeshRenderer* wide = make("roundedBox", {6, 0.4f, 0}, {2, 0.8f, 0.6f});
+    EXPECT_EQ(&deskA->mesh(), &deskB->mesh());
+    EXPECT_NE(&deskA->mesh(), &shelf->mesh());
+    EXPECT_LT(darkest(deskA->mesh()), 220);
+    EXPECT_EQ(darkest(shelf->mesh()), 255);
+    EXPECT_NE(&deskA->mesh(), &wide->mesh());
+    EXPECT_NEAR(wide->mesh().bounds.max.x, 1, 1e-4f);
+
+    const size_t vertices = deskA->mesh().vertices.size();
+    deskB->bevel = 0.2f;
+    deskB->segments = 3;  // deskB alone changes: deskA keeps its mesh as it was
+    EXPECT_NE(&deskA->mesh(), &deskB->mesh());
+    EXPECT_GT(deskB->mesh().vertices.size(), vertices);
+    EXPECT_EQ(deskA->mesh().vertices.size(), vertices);
+
+    // Fields a shape does not use do not part two boxes.
+    MeshRenderer* boxA = make("box", {0, 0.5f, 9});
+    MeshRenderer* boxB = make("box", {2, 0.5f, 9});
+    boxB->bevel = 0.3f;
+    EXPECT_EQ(&boxA->mesh(), &boxB->mesh());
+}
+
+TEST_F(MeshRendererTest, ASharedMeshGoesWhenItsLastRendererGoes) {
+    const size_t before = MeshRenderer::sharedShapeCount();
+    {
+        GameObject* a = scene->createObject("A");
+        GameObject* b = scene->createObject("B");
+        for (GameObject* g : {a, b}) {
+            auto* mr = g->addComponent<MeshRenderer>();
+            mr->shape = "cylinder";
+            mr->size = {0.37f, 1.9f, 0.37f};
+            mr->occlusion = false;
+            mr->mesh();
+        }
+        EXPECT_EQ(MeshRenderer::sharedShapeCount(), before + 1);
+        engine->destroy(a);
+        step();
+        EXPECT_EQ(MeshRenderer::sharedShapeCount(), before + 1) << "B still draws it";
+        engine->destroy(b);
+        step();
+    }
+    EXPECT_EQ(MeshRenderer::sharedShapeCount(), before);
+}
+
 TEST_F(MeshRendererTest, OffsetsAndTransformsPlaceTheWorldBounds) {
     MeshRenderer* mr = make("box", {10, 0, 0}, {2, 2, 2});
     mr->offset = {0, 1, 0};

@@ -43,7 +43,10 @@ public:
     void setMesh(MeshData mesh);
     // The mesh in object space, built on demand from the fields (vertex colours white
     // apart from the fake occlusion; colour and opacity are applied when drawn).
+    // Renderers with the same shape fields share one.
     const MeshData& mesh();
+    // Meshes of shapes alive now, shared or not (for measurements and tests).
+    static size_t sharedShapeCount();
     // Object-to-world matrix including the offset.
     Mat4 meshToWorld() const;
     Bounds worldBounds();
@@ -65,7 +68,8 @@ private:
         bool occlusion = false;
         bool operator==(const Key&) const = default;
     };
-    MeshData mesh_;
+    // Shared by every renderer of the same shape: a school has rows of equal desks.
+    std::shared_ptr<const MeshData> mesh_;
     Key built_;
     bool hasMesh_ = false;
     std::string shaderName_;
