@@ -25,8 +25,9 @@ game=${GAME:-build/bin/brightbell}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+gameEnv=(env BB_MAX_FPS=0 BB_HOLD_STILL=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
 run() {  # extra arguments of the game; the rest of the environment as a timed run
-    BB_MAX_FPS=0 BB_HOLD_STILL=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" "$@"
+    "${gameEnv[@]}" "$game" --data-dir "$work/data" "$@"
 }
 
 # Sums smaps by kind: Mesa's (LLVM, the driver and its GL/EGL dispatch), the heap,
@@ -49,7 +50,12 @@ summarise() {
         /^Anonymous:/ { anon[kind] += $2 }
         END {
             printf "| mapping kind | Rss MB | Pss MB | of it anonymous MB |\n|---|---|---|---|\n"
-            for (k in rss) { printf "| %s | %.1f | %.1f | %.1f |\n", k, rss[k] / 1024, pss[k] / 1024, anon[k] / 1024; t += rss[k]; tp += pss[k]; ta += anon[k] }
+            n = split("libLLVM (Mesa llvmpipe)|Mesa driver + GL/EGL dispatch|heap (main arena)|other anonymous (large blocks, arenas, stacks)|the game binary|other shared libraries and files", order, "|")
+            for (i = 1; i <= n; ++i) {
+                k = order[i]
+                printf "| %s | %.1f | %.1f | %.1f |\n", k, rss[k] / 1024, pss[k] / 1024, anon[k] / 1024
+                t += rss[k]; tp += pss[k]; ta += anon[k]
+            }
             printf "| total | %.1f | %.1f | %.1f |\n", t / 1024, tp / 1024, ta / 1024
             print ""
             for (n in byName) if (byName[n] >= 512) printf "%7.1f MB %s\n", byName[n] / 1024, n | "sort -rn"
@@ -61,7 +67,8 @@ case "$mode" in
 map)
     q=${2:-1} at=${3:-7}
     printf '0 set-int Quest %s\n0 set-int Adverts 0\n' "$q" >"$work/level.txt"
-    run --scene MainScene --seconds $((at + 2)) --script "$work/level.txt" >/dev/null 2>&1 &
+    (exec "${gameEnv[@]}" "$game" --data-dir "$work/data" --scene MainScene --seconds $((at + 2)) \
+        --script "$work/level.txt" >/dev/null 2>&1) &
     pid=$!
     sleep "$at"
     cp "/proc/$pid/smaps" "$work/smaps"
