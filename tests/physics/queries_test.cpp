@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/triangles.h"
 
 namespace bb::test {
 namespace {
@@ -242,6 +243,47 @@ TEST_F(PhysicsTest, AMeshColliderUsesTheRenderersTriangles) {
     steps(1);
     EXPECT_TRUE(log.contains("MeshCollider on \"Bare\": no MeshRenderer or Terrain with triangles on the object; it takes no part"));
     EXPECT_FALSE(world->raycast({20, 10, 0}, {0, -1, 0}, hit));
+}
+
+// Physics knows no renderer: any component that offers triangles gives them.
+class Wedge : public Component, public TriangleSource {
+public:
+    struct Point {
+        float tag;  // something before the position, as a drawn vertex has after it
+        Vec3 position;
+    };
+    std::vector<Point> points{{0, {-2, 0, -2}}, {0, {2, 0, -2}}, {0, {0, 0, 2}}};
+    std::vector<uint32_t> order{0, 2, 1};
+    Vec3 offset{0, 1, 0};
+    TriangleView triangles() override {
+        TriangleView t;
+        t.positions = reinterpret_cast<const unsigned char*>(&points[0].position);
+        t.stride = sizeof(Point);
+        t.vertexCount = points.size();
+        t.indices = order.data();
+        t.indexCount = order.size();
+        t.offset = offset;
+        return t;
+    }
+};
+
+TEST_F(PhysicsTest, AMeshColliderTakesTheTrianglesOfAnyShapeTheObjectOffers) {
+    GameObject* g = object("Wedge", {5, 0, 0});
+    auto* wedge = g->addComponent<Wedge>();
+    g->addComponent<MeshCollider>();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, g);
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);  // lifted by the shape's offset
+    EXPECT_FALSE(world->raycast({5, 10, 3}, {0, -1, 0}, hit)) << "outside the triangle";
+    // A collider made again reads the shape as it is now.
+    wedge->points.push_back({0, {0, 0, 6}});
+    wedge->order = {0, 3, 1};
+    g->getComponent<MeshCollider>()->setEnabled(false);
+    g->getComponent<MeshCollider>()->setEnabled(true);
+    steps(1);
+    EXPECT_TRUE(world->raycast({5, 10, 3}, {0, -1, 0}, hit));
 }
 
 }  // namespace

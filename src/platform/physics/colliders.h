@@ -69,8 +69,9 @@ public:
     static void reflect(ClassBuilder<CapsuleCollider>& c);
 };
 
-// The triangles of the object's MeshRenderer (or Terrain), for static scenery. On a
-// moving body, or with `convex`, the mesh's convex hull is used instead.
+// The triangles of the object's shape (the first TriangleSource on it: a MeshRenderer
+// or a Terrain), for static scenery. On a moving body, or with `convex`, the mesh's
+// convex hull is used instead.
 class MeshCollider final : public Collider {
 public:
     bool convex = false;

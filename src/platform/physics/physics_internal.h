@@ -63,7 +63,8 @@ struct ShapeKey {
     bool trigger = false;
     bool convex = false;
     float v[10] = {};
-    const void* mesh = nullptr;
+    const void* mesh = nullptr;      // the TriangleSource
+    const void* meshData = nullptr;  // its vertices: they move when its shape is made again
     size_t meshVertices = 0, meshIndices = 0;
     bool operator==(const ShapeKey& o) const;
 };

@@ -5,8 +5,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics_internal.h"
-#include "platform/render/mesh_renderer.h"  // Required for: MeshCollider's triangles
-#include "platform/render/terrain.h"        // Required for: MeshCollider's triangles
+#include "platform/triangles.h"  // Required for: MeshCollider's triangles
 
 namespace bb {
 
@@ -44,7 +43,7 @@ int group::maskFor(int g) {
 }
 
 bool ShapeKey::operator==(const ShapeKey& o) const {
-    if (kind != o.kind || trigger != o.trigger || convex != o.convex || mesh != o.mesh ||
+    if (kind != o.kind || trigger != o.trigger || convex != o.convex || mesh != o.mesh || meshData != o.meshData ||
         meshVertices != o.meshVertices || meshIndices != o.meshIndices)
         return false;
     for (int i = 0; i < 10; ++i)
@@ -321,18 +320,13 @@ ShapeKey PhysicsWorld::Impl::keyOf(ColRec& r, Vec3 s) const {
         auto* m = static_cast<MeshCollider*>(c);
         k.convex = m->convex;
         k.v[0] = s.x, k.v[1] = s.y, k.v[2] = s.z;
-        GameObject& g = m->gameObject();
-        const MeshData* data = nullptr;
-        if (auto* mr = g.getComponent<MeshRenderer>()) {
-            data = &mr->mesh();
-            k.v[3] = mr->offset.x, k.v[4] = mr->offset.y, k.v[5] = mr->offset.z;
-        } else if (auto* t = g.getComponent<Terrain>()) {
-            data = &t->mesh();
-        }
-        if (data) {
-            k.mesh = data;
-            k.meshVertices = data->vertices.size();
-            k.meshIndices = data->indices.size();
+        if (TriangleSource* source = m->gameObject().getComponent<TriangleSource>()) {
+            TriangleView t = source->triangles();
+            k.v[3] = t.offset.x, k.v[4] = t.offset.y, k.v[5] = t.offset.z;
+            k.mesh = source;
+            k.meshData = t.positions;
+            k.meshVertices = t.vertexCount;
+            k.meshIndices = t.indexCount;
         }
     }
     for (float& v : k.v) v = finiteOr(v, 0);
@@ -367,16 +361,17 @@ bool PhysicsWorld::Impl::buildShape(ColRec& r, bool forDynamicBody) {
         }
         case 4: {
             r.centerOffset = {0, 0, 0};
-            auto* data = static_cast<const MeshData*>(k.mesh);
-            if (!data || data->indices.size() < 3) {
+            TriangleView data;
+            if (k.mesh) data = static_cast<TriangleSource*>(const_cast<void*>(k.mesh))->triangles();
+            if (data.indexCount < 3) {
                 logf("MeshCollider on \"{}\": no MeshRenderer or Terrain with triangles on the object; it takes no part",
                      r.col->gameObject().name());
                 return false;
             }
             Vec3 scale{k.v[0], k.v[1], k.v[2]};
             Vec3 offset{k.v[3], k.v[4], k.v[5]};
-            r.meshVertices.reserve(data->vertices.size());
-            for (auto& v : data->vertices) r.meshVertices.push_back(toBt((v.position + offset) * scale));
+            r.meshVertices.reserve(data.vertexCount);
+            for (size_t i = 0; i < data.vertexCount; ++i) r.meshVertices.push_back(toBt((data.position(i) + offset) * scale));
             if (k.convex || forDynamicBody) {
                 auto hull = std::make_unique<btConvexHullShape>();
                 for (auto& v : r.meshVertices) hull->addPoint(v, false);
@@ -384,10 +379,10 @@ bool PhysicsWorld::Impl::buildShape(ColRec& r, bool forDynamicBody) {
                 hull->optimizeConvexHull();
                 r.shape = std::move(hull);
             } else {
-                size_t tris = data->indices.size() / 3;
+                size_t tris = data.indexCount / 3;
                 r.meshIndices.reserve(tris * 3);
                 for (size_t i = 0; i < tris * 3; ++i) {
-                    uint32_t ix = data->indices[i];
+                    uint32_t ix = data.indices[i];
                     r.meshIndices.push_back(ix < r.meshVertices.size() ? static_cast<int>(ix) : 0);
                 }
                 btIndexedMesh m;

@@ -92,6 +92,17 @@ void MeshData::applyFloorOcclusion(float reach, float strength) {
     }
 }
 
+TriangleView MeshData::view(Vec3 offset) const {
+    TriangleView t;
+    t.positions = vertices.empty() ? nullptr : reinterpret_cast<const unsigned char*>(&vertices[0].position);
+    t.stride = sizeof(MeshVertex);
+    t.vertexCount = vertices.size();
+    t.indices = indices.data();
+    t.indexCount = indices.size();
+    t.offset = offset;
+    return t;
+}
+
 void MeshData::append(const MeshData& other, const Mat4& m) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/triangles.h"
 
 namespace bb {
 
@@ -41,6 +42,8 @@ struct MeshData {
     void applyFloorOcclusion(float reach = 0.35f, float strength = 0.3f);
     // Appends other, moved by m (normals by its inverse transpose).
     void append(const MeshData& other, const Mat4& m);
+    // Its triangles for a TriangleSource, the shape placed at offset.
+    TriangleView view(Vec3 offset = {0, 0, 0}) const;
 };
 
 // ---- primitives (size in units, segments around a circle) ------------------------

@@ -17,7 +17,7 @@ namespace bb {
 template <class C>
 class ClassBuilder;
 
-class MeshRenderer final : public Component {
+class MeshRenderer final : public Component, public TriangleSource {
 public:
     // ---- designer fields -----------------------------------------------------------
     // "box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "plane", or
@@ -45,6 +45,7 @@ public:
     // apart from the fake occlusion; colour and opacity are applied when drawn).
     // Renderers with the same shape fields share one.
     const MeshData& mesh();
+    TriangleView triangles() override { return mesh().view(offset); }
     // Meshes of shapes alive now, shared or not (for measurements and tests).
     static size_t sharedShapeCount();
     // Object-to-world matrix including the offset.

@@ -13,7 +13,7 @@ namespace bb {
 template <class C>
 class ClassBuilder;
 
-class Terrain final : public Component {
+class Terrain final : public Component, public TriangleSource {
 public:
     Vec3 size{64, 8, 64};
     int resolution = 33;            // samples per side
@@ -34,6 +34,7 @@ public:
 
     // The mesh in object space (corner at the origin), rebuilt when the data change.
     const MeshData& mesh();
+    TriangleView triangles() override { return mesh().view(); }
 
 private:
     MeshData mesh_;
