@@ -261,7 +261,7 @@ struct Renderer::Impl {
         bool tried = false;
         uint64_t viewSerial = 0;  // the view whose uniforms it holds
     };
-    enum : unsigned { kBlended = 1, kTextured = 2, kShadowed = 4 };
+    static constexpr unsigned kBlended = 1, kTextured = 2, kShadowed = 4;
     MeshProgram meshPrograms[8];
     MeshProgram* mesh = nullptr;  // the one in use
     // What every shape program of the view being drawn is given.
