@@ -167,8 +167,12 @@ TEST_F(ScenePicture, TexturesShadowsAndOpacityShowInEveryCombination) {
             return (k.r + k.g + k.b) / 3;
         };
         float shaded = light(inShadow), sunny = light(open);
-        if (c.receives && c.opacity == 1) EXPECT_LT(shaded, sunny * 0.8f) << "the slab's shadow shows";
-        if (!c.receives) EXPECT_NEAR(shaded, sunny, 0.03f) << "no shadow";
+        if (c.receives && c.opacity == 1) {
+            EXPECT_LT(shaded, sunny * 0.8f) << "the slab's shadow shows";
+        }
+        if (!c.receives) {
+            EXPECT_NEAR(shaded, sunny, 0.03f) << "no shadow";
+        }
         Color left = p.at(20, 150), right = p.at(300, 150);
         if (c.textured) {
             EXPECT_GT(left.r, left.b + 0.15f) << "the left half is red";
