@@ -101,6 +101,26 @@ TEST_F(Graphics, TabsMoveToTheNextStopAndBadBytesShowAsReplacement) {
     EXPECT_EQ(i, 1u);
 }
 
+// DejaVu Sans is another font file: opened only when a label needs a character
+// Andika lacks, not for every size Andika is opened at.
+TEST_F(Graphics, TheFallbackFontIsOpenedOnlyForACharacterTheGameFontLacks) {
+    if (FontLibrary::fontPath(FontStyle::Regular, false).empty()) GTEST_SKIP() << "no Andika";
+    FontLibrary fonts;
+    TextStyle st;
+    st.pixels = 28;
+    TextLayout hello;
+    layoutText(fonts, "Hello, Task 1: 7 + 5 = 12?", st, {1000, 100}, hello);
+    FontFace* andika = fonts.face(FontStyle::Regular, 28);
+    ASSERT_NE(andika, nullptr);
+    EXPECT_EQ(hello.glyphs.size(), 19u);
+    EXPECT_FALSE(andika->fallbackOpened());
+    if (andika->provides(0x263A)) GTEST_SKIP() << "this Andika has U+263A";
+    TextLayout smile;
+    layoutText(fonts, "\xe2\x98\xba", st, {1000, 100}, smile);  // U+263A, a smiling face
+    EXPECT_TRUE(andika->fallbackOpened());
+    EXPECT_EQ(smile.glyphs.size(), FontLibrary::fontPath(FontStyle::Regular, true).empty() ? 0u : 1u);
+}
+
 TEST_F(Graphics, FillAmountKeepsThatShareOfTheImage) {
     struct Case {
         const char* what;

@@ -14,13 +14,21 @@
 namespace bb {
 
 // ---- faces ----------------------------------------------------------------------
-FontFace::FontFace(TTF_Font* font, int pixels, FontFace* fallback)
-    : font_(font), pixels_(pixels), fallback_(fallback) {
+FontFace::FontFace(TTF_Font* font, int pixels, std::function<FontFace*()> openFallback)
+    : font_(font), pixels_(pixels), openFallback_(std::move(openFallback)) {
     height_ = static_cast<float>(TTF_FontHeight(font));
     lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));
 }
 
 FontFace::~FontFace() { TTF_CloseFont(font_); }
+
+FontFace* FontFace::fallback() {
+    if (!fallbackTried_) {
+        fallbackTried_ = true;
+        if (openFallback_) fallback_ = openFallback_();
+    }
+    return fallback_;
+}
 
 bool FontFace::provides(uint32_t cp) const { return TTF_GlyphIsProvided32(font_, cp) != 0; }
 
@@ -62,17 +70,21 @@ bool FontLibrary::available() {
 
 FontFace* FontLibrary::open(FontStyle style, int pixels, bool fallback) {
     int key = (static_cast<int>(style) * 2 + (fallback ? 1 : 0)) * 1000 + pixels;
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
-    FontFace* fb = fallback ? nullptr : open(style, pixels, true);
+    if (auto it = faces_.find(key); it != faces_.end()) {
+        if (it->second || fallback) return it->second.get();
+        return open(style, pixels, true);  // no Andika: DejaVu on its own, every time
+    }
     std::string path = fontPath(style, fallback);
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixels);
     if (!f) {
         faces_[key] = nullptr;
-        if (!fallback) return fb;  // no Andika: DejaVu on its own
+        if (!fallback) return open(style, pixels, true);  // no Andika: DejaVu on its own
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    auto face = std::make_unique<FontFace>(f, pixels, fb);
+    std::function<FontFace*()> openFallback;
+    if (!fallback) openFallback = [this, style, pixels] { return open(style, pixels, true); };
+    auto face = std::make_unique<FontFace>(f, pixels, std::move(openFallback));
     FontFace* raw = face.get();
     faces_[key] = std::move(face);
     return raw;

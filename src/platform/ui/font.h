@@ -5,6 +5,7 @@
 // DejaVu Sans stands in for it when it is missing, and for characters it lacks.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,13 +40,16 @@ struct Glyph {
 
 class FontFace {
 public:
-    FontFace(TTF_Font* font, int pixels, FontFace* fallback);
+    // openFallback gives the face for characters this one lacks; it is called the first
+    // time one is asked for (most text never needs it, and it is another font file).
+    FontFace(TTF_Font* font, int pixels, std::function<FontFace*()> openFallback);
     ~FontFace();
     int pixels() const { return pixels_; }
     float height() const { return height_; }     // of one line's glyphs
     float lineSkip() const { return lineSkip_; }  // baseline to baseline
     TTF_Font* font() const { return font_; }
-    FontFace* fallback() const { return fallback_; }
+    FontFace* fallback();
+    bool fallbackOpened() const { return fallbackTried_; }
     bool provides(uint32_t cp) const;
     float kerning(uint32_t prev, uint32_t cp) const;
     std::unordered_map<uint32_t, Glyph> glyphs;
@@ -54,7 +58,9 @@ private:
     TTF_Font* font_;
     int pixels_;
     float height_, lineSkip_;
-    FontFace* fallback_;
+    std::function<FontFace*()> openFallback_;
+    FontFace* fallback_ = nullptr;
+    bool fallbackTried_ = false;
 };
 
 class FontLibrary {
