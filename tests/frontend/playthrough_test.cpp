@@ -140,8 +140,11 @@ TEST(FrontendPlaythroughTest, TheBusArrivesThenTwoDoorTapsAndTheBoardLeadToTheCl
     for (auto& e : run.events) doorTaps += e["kind"] == "log" && e["text"] == "ok";
     EXPECT_EQ(doorTaps, 2);
     EXPECT_GE(run.first("ui_click", "object", "Canvas/Panel/Grid/Class1"), 14.0);
-    for (auto& e : run.events)
-        if (e["kind"] == "ui_click") EXPECT_EQ(e["object"], "Canvas/Panel/Grid/Class1") << "the board's tap pressed no class";
+    for (auto& e : run.events) {
+        if (e["kind"] == "ui_click") {
+            EXPECT_EQ(e["object"], "Canvas/Panel/Grid/Class1") << "the board's tap pressed no class";
+        }
+    }
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"Class Selection", "Loading", "MainScene"}));
 }
 
