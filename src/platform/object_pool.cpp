@@ -1,4 +1,5 @@
 #include "platform/object_pool.h"
+#include "platform/object_pool_slabs.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 
 #ifdef BB_POOL_ASAN
 #include <sanitizer/asan_interface.h>
+// The sanitizers' allocator interface (GCC ships no header for it): true for the
+// start of a live heap allocation.
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
 #define BB_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define BB_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
@@ -54,6 +58,9 @@ struct Pool {
     std::size_t empty;
 };
 Pool g_pool{};
+#ifdef BB_POOL_ASAN
+bool g_slabs = false;
+#endif
 
 char* firstBlock(Slab* s) { return reinterpret_cast<char*>(s) + kHeader; }
 
@@ -117,6 +124,9 @@ void freeSlab(std::size_t c, Slab* s) {
 
 void* allocate(std::size_t size) {
     if (size > kLargest) return ::operator new(size);
+#ifdef BB_POOL_ASAN
+    if (!g_slabs) return ::operator new(size);
+#endif
     const std::size_t c = size ? (size - 1) / kStep : 0;
     Slab* s = g_pool.room[c];
     if (!s) s = newSlab(c);
@@ -143,6 +153,13 @@ void release(void* p, std::size_t size) noexcept {
         ::operator delete(p);
         return;
     }
+#ifdef BB_POOL_ASAN
+    // A heap block starts an allocation of its own; a slab block lies inside one.
+    if (__sanitizer_get_ownership(p)) {
+        ::operator delete(p);
+        return;
+    }
+#endif
     const std::size_t c = size ? (size - 1) / kStep : 0;
     Slab* s = slabOf(p);
     auto* b = static_cast<FreeBlock*>(p);
@@ -162,6 +179,14 @@ void release(void* p, std::size_t size) noexcept {
 }
 
 Stats stats() { return {g_pool.live, g_pool.slabs, g_pool.empty}; }
+
+#ifdef BB_POOL_ASAN
+void setSlabs(bool on) { g_slabs = on; }
+bool slabsOn() { return g_slabs; }
+#else
+void setSlabs(bool) {}
+bool slabsOn() { return true; }
+#endif
 
 void trim() {
     for (Slab* s = g_pool.all; s;) {

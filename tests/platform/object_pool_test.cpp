@@ -8,6 +8,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_pool.h"
+#include "platform/object_pool_slabs.h"
 #include "support/engine_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,7 +27,13 @@ namespace {
 
 using objectpool::kSlabBytes;
 
-TEST(ObjectPool, BlocksOfEachSizeAreAlignedApartAndReusedOnceReleased) {
+// Slabs on, also under the address sanitizer (where objects are heap blocks by default).
+class ObjectPool : public ::testing::Test {
+protected:
+    objectpool::ScopedSlabs slabs;
+};
+
+TEST_F(ObjectPool, BlocksOfEachSizeAreAlignedApartAndReusedOnceReleased) {
     const auto before = objectpool::stats();
     struct Case {
         std::size_t size;
@@ -63,7 +70,7 @@ TEST(ObjectPool, BlocksOfEachSizeAreAlignedApartAndReusedOnceReleased) {
     }
 }
 
-TEST(ObjectPool, AnEmptiedSlabHandsOutItsBlocksInAddressOrderAgain) {
+TEST_F(ObjectPool, AnEmptiedSlabHandsOutItsBlocksInAddressOrderAgain) {
     // Freed in the order they were made (as an unload frees), a free list alone
     // would hand them out last first; the emptied slab starts over instead, so a
     // scene built after an unload is laid out as it is made.
@@ -78,7 +85,7 @@ TEST(ObjectPool, AnEmptiedSlabHandsOutItsBlocksInAddressOrderAgain) {
     for (char* p : again) objectpool::release(p, 512);
 }
 
-TEST(ObjectPool, EmptySlabsAreKeptUpToACapAndTrimmedOnRequest) {
+TEST_F(ObjectPool, EmptySlabsAreKeptUpToACapAndTrimmedOnRequest) {
     objectpool::trim();
     const auto base = objectpool::stats();
     EXPECT_EQ(base.emptySlabs, 0u);
@@ -98,7 +105,7 @@ TEST(ObjectPool, EmptySlabsAreKeptUpToACapAndTrimmedOnRequest) {
     EXPECT_EQ(objectpool::stats().slabs, base.slabs);
 }
 
-TEST(ObjectPool, LargeAndOverAlignedObjectsComeFromTheHeap) {
+TEST_F(ObjectPool, LargeAndOverAlignedObjectsComeFromTheHeap) {
     struct Big : Component {
         char bytes[4000] = {};
     };
@@ -116,7 +123,7 @@ TEST(ObjectPool, LargeAndOverAlignedObjectsComeFromTheHeap) {
 }
 
 #ifdef BB_TEST_ASAN
-TEST(ObjectPool, AReleasedBlockIsPoisonedUntilHandedOutAgain) {
+TEST_F(ObjectPool, AReleasedBlockIsPoisonedUntilHandedOutAgain) {
     void* p = objectpool::allocate(64);
     EXPECT_FALSE(__asan_address_is_poisoned(static_cast<char*>(p) + 63));
     objectpool::release(p, 64);
@@ -146,7 +153,10 @@ public:
     void onDestroy() override { look("destroy"); }
 };
 
-class ObjectPoolEngine : public test::EngineTest {};
+class ObjectPoolEngine : public test::EngineTest {
+protected:
+    objectpool::ScopedSlabs slabs;
+};
 
 TEST_F(ObjectPoolEngine, AHookSeesTheOtherObjectsOfItsRemovalWhole) {
     // Either order of making: the other is freed before or after the peeker would be.
