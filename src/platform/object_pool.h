@@ -6,8 +6,9 @@
 //
 // Single-threaded, as the engine is. Empty slabs are kept for the next scene up to
 // a few megabytes; beyond that they go back to the heap. Under the address
-// sanitizer a free block is poisoned until it is handed out again, so a stale
-// pointer is still caught (until the block is reused).
+// sanitizer every block is its own heap allocation unless slabs are switched on
+// (object_pool_slabs.h); with slabs on there, a free block is poisoned until it is
+// handed out again.
 #pragma once
 #include <cstddef>
 #include <new>
