@@ -32,15 +32,40 @@ namespace {
 
 using namespace bb;
 
-std::unique_ptr<Engine> levelEngine(int quest) {
+// Drawn: every platform module, the renderer drawing offscreen; otherwise physics only.
+std::unique_ptr<Engine> levelEngine(int quest, bool drawn = false) {
     registerGameClasses();
     Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
     auto engine = std::make_unique<Engine>(EngineConfig{});
-    engine->addModule(std::make_unique<PhysicsWorld>());
+    if (drawn) {
+        PlatformOptions po;
+        po.headless = true;
+        installPlatformModules(*engine, po);
+    } else {
+        engine->addModule(std::make_unique<PhysicsWorld>());
+    }
     engine->setSceneFolder(std::string(BB_SOURCE_ASSETS) + "/scenes");
     engine->settings().setInt(keys::Quest, quest);
     engine->settings().setInt("Adverts", 0);
     return engine;
+}
+
+// Past the opening scene, the task box and the teacher's lines: the child has the controls.
+void toTaskMoment(Engine& engine) {
+    QuestManager* qm = nullptr;
+    engine.forEachLoadedObject([&](GameObject* g) {
+        if (!qm) qm = g->getComponent<QuestManager>();
+    });
+    if (!qm) std::abort();
+    for (int f = 0; f < 600; ++f) engine.frame(1.0 / 60);  // past the opening scene
+    qm->Startok();
+    for (int f = 0; f < 900; ++f) engine.frame(1.0 / 60);  // past the teacher's lines
+}
+
+void switchMapOff(Engine& engine) {
+    engine.forEachLoadedObject([&](GameObject* g) {
+        if (auto* m = g->getComponent<MiniMapView>()) m->setEnabled(false);
+    });
 }
 
 void BM_LevelSceneOpens(benchmark::State& state) {
@@ -56,14 +81,7 @@ BENCHMARK(BM_LevelSceneOpens)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 void BM_LevelSceneHeadlessFrame(benchmark::State& state) {
     auto engine = levelEngine(static_cast<int>(state.range(0)));
     if (!engine->loadSceneNow(scenes::Level)) std::abort();
-    QuestManager* qm = nullptr;
-    engine->forEachLoadedObject([&](GameObject* g) {
-        if (!qm) qm = g->getComponent<QuestManager>();
-    });
-    if (!qm) std::abort();
-    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);  // past the opening scene
-    qm->Startok();
-    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);  // past the teacher's lines
+    toTaskMoment(*engine);
     for (auto _ : state) engine->frame(1.0 / 60);
     state.SetLabel("scripts and physics, no drawing");
 }
@@ -72,29 +90,11 @@ BENCHMARK(BM_LevelSceneHeadlessFrame)->DenseRange(0, 7)->Unit(benchmark::kMicros
 void BM_LevelDrawnFrame(benchmark::State& state) {
     const int quest = static_cast<int>(state.range(0));
     const bool map = state.range(1) != 0;
-    registerGameClasses();
-    Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
-    auto engine = std::make_unique<Engine>(EngineConfig{});
-    PlatformOptions po;
-    po.headless = true;
-    installPlatformModules(*engine, po);
-    engine->setSceneFolder(std::string(BB_SOURCE_ASSETS) + "/scenes");
-    engine->settings().setInt(keys::Quest, quest);
-    engine->settings().setInt("Adverts", 0);
+    auto engine = levelEngine(quest, true);
     Renderer* r = Renderer::of(*engine);
     if (!r || !r->ok() || !engine->loadSceneNow(scenes::Level)) std::abort();
-    QuestManager* qm = nullptr;
-    engine->forEachLoadedObject([&](GameObject* g) {
-        if (!qm) qm = g->getComponent<QuestManager>();
-    });
-    if (!qm) std::abort();
-    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);  // past the opening scene
-    qm->Startok();
-    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);  // past the teacher's lines
-    if (!map)
-        engine->forEachLoadedObject([&](GameObject* g) {
-            if (auto* m = g->getComponent<MiniMapView>()) m->setEnabled(false);
-        });
+    toTaskMoment(*engine);
+    if (!map) switchMapOff(*engine);
     r->forceRenderScale(1);
     r->setDrawEveryFrame(true);
     r->setHoldStillFrames(false);
@@ -118,22 +118,8 @@ void BM_LevelHudFrame(benchmark::State& state) {
     engine->addModule(std::make_unique<UiModule>());
     engine->input().setScreenSize({1280, 720});
     if (!engine->loadSceneNow(scenes::Level)) std::abort();
-    QuestManager* qm = nullptr;
-    engine->forEachLoadedObject([&](GameObject* g) {
-        if (!qm) qm = g->getComponent<QuestManager>();
-    });
-    if (!qm) std::abort();
-    for (int f = 0; f < 600; ++f) engine->frame(1.0 / 60);
-    qm->Startok();
-    for (int f = 0; f < 900; ++f) engine->frame(1.0 / 60);
-    if (state.range(1) == 0)
-        engine->forEachLoadedObject([&](GameObject* g) {
-            if (auto* m = g->getComponent<MiniMapView>()) m->setEnabled(false);
-        });
-    if (std::getenv("BB_MAP_REGATHER"))
-        engine->forEachLoadedObject([&](GameObject* g) {
-            if (auto* m = g->getComponent<MiniMapView>()) m->regather = float(std::atof(std::getenv("BB_MAP_REGATHER")));
-        });
+    toTaskMoment(*engine);
+    if (state.range(1) == 0) switchMapOff(*engine);
     // 2: the pupil on the move, so the map is drawn afresh every frame.
     Transform* pupil = nullptr;
     if (state.range(1) == 2)

@@ -90,6 +90,16 @@ protected:
         openLevel(storedQuest);
         begin();
     }
+    // Opens quest q on a 1280 x 720 screen and confirms its task box (the teacher's
+    // lines follow); `afterOk` seconds later the child has the controls.
+    void toTaskMoment(int q, double afterOk = 0) {
+        engine->input().setScreenSize({1280, 720});
+        startLevel(q);
+        for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
+        ASSERT_TRUE(shown("Panels/InfoBox"));
+        qm->Startok();
+        seconds(afterOk);
+    }
 
     GameObject* controller() { return at("Controller"); }
     GameObject* at(const std::string& path) {

@@ -14,11 +14,10 @@
 #include "core/keys.h"
 #include "platform/settings.h"
 #include "support/game_run.h"
+#include "world/level_scripts.h"
 
 namespace bb::test {
 namespace {
-
-const std::string kScripts = std::string(BB_SOURCE_ASSETS) + "/../tests/world/scripts/";
 
 struct Playthrough {
     const char* name;      // the test's name
@@ -90,7 +89,7 @@ class ClassroomPlaythrough : public ::testing::TestWithParam<Playthrough> {};
 TEST_P(ClassroomPlaythrough, EndsAsTheScriptPlaysIt) {
     const Playthrough& p = GetParam();
     HeadlessRun run;
-    run.scriptFile = kScripts + p.script;
+    run.scriptFile = kLevelScripts + p.script;
     run.seconds = p.seconds;
     HeadlessResult r = runHeadless(run);
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -15,17 +15,6 @@ class LevelHudLayout : public LevelTest {
 protected:
     LevelHudLayout() { ui = engine->addModule(std::make_unique<UiModule>()); }
 
-    // Opens quest q, confirms its task box and runs the teacher's lines until the
-    // child has the controls.
-    void toTaskMoment(int q, double afterOk) {
-        engine->input().setScreenSize({1280, 720});
-        startLevel(q);
-        for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
-        ASSERT_TRUE(shown("Panels/InfoBox"));
-        qm->Startok();
-        seconds(afterOk);
-    }
-
     struct Box {
         std::string path;
         Rect r;

@@ -14,15 +14,10 @@ class LevelMiniMap : public LevelTest {
 protected:
     LevelMiniMap() { ui = engine->addModule(std::make_unique<UiModule>()); }
 
-    // Opens quest q, confirms its task box and runs the teacher's lines until the
-    // child has the controls.
+    // The level's task moment, and its map.
     void toTaskMoment(int q, double afterOk) {
-        engine->input().setScreenSize({1280, 720});
-        startLevel(q);
-        for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
-        ASSERT_TRUE(shown("Panels/InfoBox"));
-        qm->Startok();
-        seconds(afterOk);
+        LevelTest::toTaskMoment(q, afterOk);
+        if (HasFatalFailure()) return;
         view = at("MiniMapCanvas/MiniMap")->getComponent<MiniMapView>();
         ASSERT_NE(view, nullptr);
     }

@@ -8,11 +8,10 @@
 #include "core/keys.h"
 #include "platform/settings.h"
 #include "support/game_run.h"
+#include "world/level_scripts.h"
 
 namespace bb::test {
 namespace {
-
-const std::string kScripts = std::string(BB_SOURCE_ASSETS) + "/../tests/world/scripts/";
 
 struct Play {
     HeadlessResult run;
@@ -22,12 +21,8 @@ struct Play {
 };
 
 Play play(const std::string& script, double seconds) {
-    HeadlessRun run;
-    run.scriptFile = kScripts + script;
-    run.seconds = seconds;
-    Play p{runHeadless(run)};
-    EXPECT_EQ(p.run.exitCode, 0) << p.run.output;
-    p.storedQuest = Settings(p.run.dataDir + "/settings.db").getInt(keys::Quest);
+    Play p{playLevelScript(script, seconds)};
+    p.storedQuest = storedQuest(p.run);
     return p;
 }
 

@@ -25,11 +25,7 @@ protected:
 };
 
 TEST_F(TaskTaps, TheShootButtonTakesATapFromTheFrameAfterItShows) {
-    engine->input().setScreenSize({1280, 720});
-    startLevel(6);
-    for (int i = 0; i < 40 && !shown("Panels/InfoBox"); ++i) seconds(0.25);
-    ASSERT_TRUE(shown("Panels/InfoBox"));
-    qm->Startok();
+    ASSERT_NO_FATAL_FAILURE(toTaskMoment(6));
     GameObject* shoot = at("ThrowBar/HitButton");
     ASSERT_NE(shoot, nullptr);
     int frames = 0;
