@@ -1,6 +1,7 @@
 // The minimap on the level HUD: the pupil's arrow in the middle pointing its way, the
-// task's mark where it lies from the pupil (moving as the pupil walks), and no map at
-// all while the controls are off or in the levels that hide it.
+// task's mark where it lies from the pupil (moving as the pupil walks), classmates and
+// teachers as small marks of their own, far places as one arrow at the rim per way to
+// go, and no map at all while the controls are off or in the levels that hide it.
 #include <fmt/format.h>
 
 #include "levelplay/level_fixture.h"
@@ -125,6 +126,139 @@ TEST_F(LevelMiniMap, ShowsThePupilsArrowInTheMiddleAndTheTaskMarkWhereItLiesAsTh
     EXPECT_GT(glm::length(*markAt()), 0.7f);
     EXPECT_LT(glm::length(*markAt()), 1.0f);
     EXPECT_LT(markAt()->y, -0.7f) << "south of the pupil";
+}
+
+// What the map lists this frame for one marker: where, or nothing.
+std::optional<Vec2> listed(MiniMapView* view, const MapMarker* m) {
+    for (auto& [mk, p] : view->shownMarkers())
+        if (mk == m) return p;
+    return std::nullopt;
+}
+
+TEST_F(LevelMiniMap, ShowsClassmatesAndTeachersAsSmallMarksOfTheirOwnApartFromThePupilAndTheTask) {
+    toTaskMoment(0, 10.5);
+    GameObject* pupil = at("Pupil");
+    auto markerOf = [&](const std::string& path) {
+        GameObject* g = at(path);
+        return g ? g->getComponent<MapMarker>() : nullptr;
+    };
+    MapMarker* task = markerOf("Level/Zones/Zone0/BackTablePoint/Marker");
+    MapMarker* teacher = markerOf("Level/CutSceneModels/Level0/Teacher");
+    std::vector<MapMarker*> classmates;
+    for (int i = 0; i < 3; ++i) classmates.push_back(markerOf(fmt::format("Level/CutSceneModels/Level0/Classmate{}", i)));
+    ASSERT_TRUE(task && teacher && classmates[0] && classmates[1] && classmates[2]);
+    for (MapMarker* m : classmates) EXPECT_TRUE(m->person);
+    EXPECT_TRUE(teacher->person);
+    EXPECT_FALSE(task->person);
+    // One look for classmates, another for teachers; neither the task's nor the pupil's.
+    for (Color c : {teacher->color, task->color, view->arrowColor}) EXPECT_NE(classmates[0]->color, c);
+    for (Color c : {task->color, view->arrowColor}) EXPECT_NE(teacher->color, c);
+    for (MapMarker* m : classmates) EXPECT_EQ(m->color, classmates[0]->color);
+
+    const Color mate = Color::hex(0x070809), mark = Color::hex(0x040506);
+    for (MapMarker* m : classmates) m->color = mate;
+    task->color = mark;
+    step(1);
+    for (MapMarker* m : classmates) {
+        auto p = listed(view, m);
+        ASSERT_TRUE(p) << m->gameObject().name() << " is in the classroom, on the map";
+        Vec3 d = m->transform().position() - pupil->transform().position();
+        EXPECT_NEAR(glm::distance(*p, Vec2(d.x, d.z) / view->size), 0, 1e-3) << "where it stands";
+    }
+    Spot mates = drawn(mate), taskDot = drawn(mark);
+    ASSERT_GT(mates.vertices, 0);
+    ASSERT_GT(taskDot.vertices, 0);
+    // A classmate's dot is smaller than the task's: radius of one dot's vertices round its centre.
+    auto dotRadius = [&](Color c, Vec2 centre) {
+        Rect r = view->gameObject().getComponent<RectTransform>()->screenRect();
+        uint8_t want[4];
+        colorBytes(c, want);
+        float far = 0;
+        for (const DrawList2D* list : ui->drawLists())
+            for (const Vertex2D& v : list->vertices)
+                if (v.r == want[0] && v.g == want[1] && v.b == want[2] && v.x >= r.x && v.x <= r.x + r.width &&
+                    glm::length(Vec2(v.x, v.y) - centre) < 15)
+                    far = std::max(far, glm::length(Vec2(v.x, v.y) - centre));
+        return far;
+    };
+    Rect r = view->gameObject().getComponent<RectTransform>()->screenRect();
+    Vec2 first = mapCentre() + Vec2(listed(view, classmates[0])->x, -listed(view, classmates[0])->y) * (0.5f * r.width);
+    EXPECT_LT(dotRadius(mate, first), dotRadius(mark, taskDot.centre));
+
+    // The teacher stands at the front, beyond the map's rim: not held at the rim as a
+    // place to go would be. Nearer, she shows where she stands.
+    EXPECT_FALSE(listed(view, teacher)) << "people beyond the rim are left out";
+    pupil->transform().setPosition(teacher->transform().position() + Vec3(0, 0, -3));
+    step(2);
+    auto p = listed(view, teacher);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->y, 3 / view->size, 1e-3);
+}
+
+TEST_F(LevelMiniMap, FarPlacesShowAsOneArrowAtTheRimForEachWayToGo) {
+    toTaskMoment(4, 11);
+    GameObject* pupil = at("Pupil");
+    std::vector<MapMarker*> chairs;
+    for (int i = 0; i < 5; ++i)
+        if (GameObject* g = at(fmt::format("Level/Zones/Zone4/OuterChair{}", i))) chairs.push_back(g->getComponent<MapMarker>());
+    ASSERT_EQ(chairs.size(), 5u);
+    for (MapMarker* m : chairs) ASSERT_NE(m, nullptr);
+    const Color chairColour = Color::hex(0x0A0B0C);
+    for (MapMarker* m : chairs) m->color = chairColour;
+    auto nearest = [&] {
+        MapMarker* best = nullptr;
+        for (MapMarker* m : chairs)
+            if (!best || glm::distance(m->transform().position(), pupil->transform().position()) <
+                             glm::distance(best->transform().position(), pupil->transform().position()))
+                best = m;
+        return best;
+    };
+    auto way = [&](const MapMarker* m) {
+        Vec3 d = m->transform().position() - pupil->transform().position();
+        return glm::normalize(Vec2(d.x, d.z));
+    };
+    auto chairsListed = [&] {
+        int n = 0;
+        for (MapMarker* m : chairs) n += listed(view, m) ? 1 : 0;
+        return n;
+    };
+    step(1);
+
+    // From the classroom the five chairs out in the yard are one arrow at the rim,
+    // pointing at the nearest of them: not five dots crowded together.
+    ASSERT_GT(glm::distance(nearest()->transform().position(), pupil->transform().position()), view->size);
+    EXPECT_EQ(chairsListed(), 1);
+    auto p = listed(view, nearest());
+    ASSERT_TRUE(p);
+    EXPECT_GT(glm::length(*p), 0.75f);
+    EXPECT_LT(glm::length(*p), 1.0f);
+    EXPECT_GT(glm::dot(glm::normalize(*p), way(nearest())), 0.99f);
+    EXPECT_EQ(drawn(chairColour).vertices, 3) << "one arrowhead";
+
+    // Two places far away in two different ways: an arrow for each.
+    GameObject* drop = at("Level/Zones/Zone4/ChairDropZone");
+    ASSERT_NE(drop, nullptr);
+    drop->setActive(true);
+    MapMarker* dropMark = drop->getComponentInChildren<MapMarker>();
+    ASSERT_NE(dropMark, nullptr);
+    pupil->transform().setPosition({10.5f, 0, -6.75f});
+    seconds(1.1);  // a mark switched on is taken up at the map's next look round
+    EXPECT_EQ(chairsListed(), 1);
+    EXPECT_TRUE(listed(view, nearest()));
+    auto d = listed(view, dropMark);
+    ASSERT_TRUE(d) << "the drop zone lies another way";
+    EXPECT_GT(glm::length(*d), 0.75f);
+    EXPECT_GT(glm::dot(glm::normalize(*d), way(dropMark)), 0.99f);
+
+    // Among the chairs each shows where it stands.
+    pupil->transform().setPosition({0, 0, -9});
+    step(2);
+    EXPECT_EQ(chairsListed(), 5);
+    for (MapMarker* m : chairs) {
+        Vec3 v = m->transform().position() - pupil->transform().position();
+        ASSERT_TRUE(listed(view, m));
+        EXPECT_NEAR(glm::distance(*listed(view, m), Vec2(v.x, v.z) / view->size), 0, 1e-3);
+    }
 }
 
 TEST_F(LevelMiniMap, IsNotDrawnWhileTheControlsAreOffNorInTheLevelsThatHideIt) {

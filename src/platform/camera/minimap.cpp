@@ -19,7 +19,8 @@ void MapMarker::reflect(ClassBuilder<MapMarker>& c) {
         .field("color", &MapMarker::color)
         .field("size", &MapMarker::size)
         .field("height", &MapMarker::height)
-        .field("disc", &MapMarker::disc);
+        .field("disc", &MapMarker::disc)
+        .field("person", &MapMarker::person);
 }
 
 void MapMarker::ensureDisc() {
@@ -300,20 +301,65 @@ void MiniMapView::build(DrawList2D& list, Rect rect, Color tint, float s) {
         addFan(list, poly, col);
     }
 
-    // The markers, over the shapes; one beyond the rim waits at the rim in its direction.
+    // The markers over the shapes: people under places, places beyond the rim as arrows.
     shown_.clear();
-    for (const Ref<MapMarker>& ref : markers_) {
-        MapMarker* m = ref.get();
-        if (!m || !m->isActiveAndEnabled()) continue;
-        Vec2 mp = mapPoint(m->transform().position());
-        float dot = std::max(0.5f * m->size * k, 6 * s);
-        float reach = (r - dot - 2 * s) / r;
-        float len = glm::length(mp);
-        if (len > reach && len > 0) mp *= reach / len;
-        shown_.emplace_back(m, mp);
-        Vec2 p(c.x + mp.x * r, c.y - mp.y * r);
-        addCircle(list, p, dot + 2 * s, tinted(Color::hex(0xFFFFFF)));
-        addCircle(list, p, dot, tinted(m->color));
+    const Color white = tinted(Color::hex(0xFFFFFF));
+    const Color edge = tinted(Color::hex(0x2B2D42));
+    struct Far {
+        MapMarker* m;
+        Vec2 at;
+        float len;
+    };
+    std::vector<Far> far;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Ref<MapMarker>& ref : markers_) {
+            MapMarker* m = ref.get();
+            if (!m || !m->isActiveAndEnabled() || m->person != (pass == 0)) continue;
+            Vec2 mp = mapPoint(m->transform().position());
+            float len = glm::length(mp);
+            if (m->person) {
+                float dot = std::max(0.5f * m->size * k, 4 * s);
+                if (len * r > r - dot - 1.5f * s) continue;
+                shown_.emplace_back(m, mp);
+                Vec2 p(c.x + mp.x * r, c.y - mp.y * r);
+                addCircle(list, p, dot + 1.5f * s, edge);
+                addCircle(list, p, dot, tinted(m->color));
+                continue;
+            }
+            float dot = std::max(0.5f * m->size * k, 6 * s);
+            if (len > (r - dot - 2 * s) / r) {
+                far.push_back({m, mp, len});
+                continue;
+            }
+            shown_.emplace_back(m, mp);
+            Vec2 p(c.x + mp.x * r, c.y - mp.y * r);
+            addCircle(list, p, dot + 2 * s, white);
+            addCircle(list, p, dot, tinted(m->color));
+        }
+    }
+    // Five chairs out in the yard read as one way to go, not five dots crowded at the
+    // rim: far places within 40 degrees of a nearer one share its arrow.
+    std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.len < b.len; });
+    std::vector<Vec2> ways;
+    const float together = std::cos(40 * kPi / 180);
+    for (const Far& f : far) {
+        Vec2 d = f.at / f.len;
+        bool taken = false;
+        for (Vec2 w : ways) taken = taken || glm::dot(w, d) > together;
+        if (taken) continue;
+        ways.push_back(d);
+        const float L = 16 * s;  // tip to base
+        float reach = (r - 0.55f * L - 2 * s) / r;
+        shown_.emplace_back(f.m, d * reach);
+        Vec2 at(c.x + d.x * reach * r, c.y - d.y * reach * r);
+        Vec2 out(d.x, -d.y), side(-out.y, out.x);
+        auto head = [&](float grow, Color col) {
+            float l = L + grow;
+            addFan(list, {at + out * (0.55f * l), at - out * (0.45f * l) + side * (0.5f * l), at - out * (0.45f * l) - side * (0.5f * l)},
+                   col);
+        };
+        head(5 * s, white);
+        head(0, tinted(f.m->color));
     }
 
     // The followed placement: an arrow where it faces, white edged.

@@ -11,10 +11,12 @@
 // MiniMapView is the cheap kind: a HUD widget that draws the map flat, with no second
 // view of the world. Around its followed placement it draws, from above, the
 // footprints of the static shapes (floors, walls, furniture, trees, each in its own
-// colour, higher ones over lower ones), the markers as dots (held at the rim when
-// they lie beyond it, so the way to them shows) and the placement itself as an arrow
-// pointing where it faces, all inside a round frame, north (+Z) up. Markers seen only
-// by such a view need no disc (`disc` false).
+// colour, higher ones over lower ones), the people on it as small dark-edged dots, the
+// places to go as bigger white-edged dots, and the placement itself as an arrow
+// pointing where it faces, all inside a round frame, north (+Z) up. Places beyond the
+// rim show as one arrow at the rim for each way to go, pointing at the nearest of
+// them; people beyond it are left out. Markers seen only by such a view need no disc
+// (`disc` false).
 #pragma once
 #include <vector>
 
@@ -35,6 +37,7 @@ public:
     float size = 3;        // diameter on the map, in world units
     float height = 30;     // above the object, under the minimap's camera
     bool disc = true;      // false: no disc (a flat MiniMapView draws the marker itself)
+    bool person = false;   // a character (MiniMapView: a small dot, only within the map), not a place to go
 
     static void reflect(ClassBuilder<MapMarker>& c);
 
@@ -98,7 +101,8 @@ public:
     // Where a world point lies on the map: (0, 0) the centre, 1 the rim; +x right,
     // +y up (north).
     Vec2 mapPoint(Vec3 world) const;
-    // The markers drawn at the last frame, with where (mapPoint, held inside the rim).
+    // The markers drawn at the last frame, with where (mapPoint, held inside the rim;
+    // a place beyond the rim stands for the others that way, which are not listed).
     const std::vector<std::pair<MapMarker*, Vec2>>& shownMarkers() const { return shown_; }
     // Frames the map was drawn in (it is drawn only while its widget shows).
     uint64_t framesDrawn() const { return frames_; }
