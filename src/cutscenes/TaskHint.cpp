@@ -9,7 +9,16 @@ void TaskHint::reflect(ClassBuilder<TaskHint>& c) {
     c.field("watch", &TaskHint::watch).field("Sound", &TaskHint::Sound);
 }
 
-void TaskHint::start() { show(watch && watch->activeInHierarchy()); }
+namespace {
+// Shown: on, and on a canvas that is drawn (a panel over the level switches that off).
+bool drawn(const Ref<GameObject>& g) {
+    if (!g || !g->activeInHierarchy()) return false;
+    Canvas* c = g->getComponentInParent<Canvas>();
+    return !c || c->enabled();
+}
+}  // namespace
+
+void TaskHint::start() { show(drawn(watch)); }
 
 // The canvas is switched, not the object: this script keeps watching while it is hidden.
 void TaskHint::show(bool on) {
@@ -17,7 +26,7 @@ void TaskHint::show(bool on) {
 }
 
 void TaskHint::lateUpdate() {
-    bool on = watch && watch->activeInHierarchy();
+    bool on = drawn(watch);
     show(on);
     if (on && !said_) {
         said_ = true;

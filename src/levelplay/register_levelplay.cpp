@@ -8,6 +8,7 @@
 #include "levelplay/NextActivate.h"
 #include "levelplay/OffObjects.h"
 #include "levelplay/OnoffObjectsLevel.h"
+#include "levelplay/PanelCover.h"
 #include "levelplay/QuestManager.h"
 #include "levelplay/QuestProgress.h"
 #include "levelplay/Quests.h"
@@ -37,6 +38,7 @@ void registerLevelplayClasses() {
     r.add<EnableDisableObjects>("EnableDisableObjects");
     r.add<OnoffObjectsLevel>("OnoffObjectsLevel");
     r.add<OffObjects>("OffObjects");
+    r.add<PanelCover>("PanelCover");
     r.add<NextActivate>("NextActivate");
     r.add<ControllsOff>("ControllsOff");
     r.add<StopOnDetect>("StopOnDetect");

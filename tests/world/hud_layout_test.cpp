@@ -1,6 +1,7 @@
 // What the child sees when each school level hands over: nothing on the screen
 // overlaps anything else, on 16:9 and 4:3 screens alike, with the task's own buttons
 // and counters shown as they come up during the task; and the task is written there.
+// Behind the success panel nothing of the task is left to tap or read.
 #include <fmt/format.h>
 
 #include "levelplay/level_fixture.h"
@@ -134,6 +135,64 @@ TEST_F(LevelHudLayout, TheRaceWritesAndSaysItsTaskOnceWhileTheTapButtonsShow) {
     step(1);
     EXPECT_TRUE(canvas->enabled());
     EXPECT_LE(voice->playingOneShots(), 1);
+}
+
+TEST_F(LevelHudLayout, BehindTheSuccessPanelNothingOfTheTaskIsLeftToTapOrRead) {
+    // Each level at its task moment with the task's own buttons up, then won by the key L
+    // (no activity's finish hides anything).
+    const TaskMoment moments[] = {
+        {0, 10.5, {{"HUD/CollectBooks", true}}},
+        {1, 0.5, {}},
+        {2, 8.5, {}},
+        {3, 12.5, {}},
+        {4, 11, {{"HUD/CheckResult", true}}},
+        {5, 12.5, {{"HUD/CountQuestion", true}}},
+        {6, 7.5, {}},
+        {7, 5, {}},
+    };
+    for (const TaskMoment& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, m.afterOk);
+        for (const auto& [path, on] : m.duringTask)
+            if (GameObject* g = at(path)) g->setActive(on);
+        if (m.quest == 7) {
+            ASSERT_TRUE(shown("RaceSigns/LeftButton"));
+        }
+        if (m.quest == 6) {
+            ASSERT_TRUE(shown("ThrowBar/HitButton"));
+        }
+        const std::string task = quests->getStatement();
+        pressKey("l");
+        for (int i = 0; i < 40 && !shown("Panels/SuccessBox") && !shown("Panels/RateBox"); ++i) seconds(0.25);
+        ASSERT_TRUE(shown("Panels/SuccessBox") || shown("Panels/RateBox"));
+        step(2);
+        ui->layoutNow(*engine);
+        for (Canvas* c : Canvas::enabledCanvases()) {
+            GameObject& root = c->gameObject();
+            if (root.scene() != engine->activeScene() || !root.activeInHierarchy() || root.name() == "Panels") continue;
+            std::vector<Graphic*> graphics;
+            root.getComponentsInChildren<Graphic>(graphics);
+            for (Graphic* g : graphics) {
+                if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) continue;
+                const std::string path = g->gameObject().path();
+                EXPECT_FALSE(g->getComponent<Button>() || g->gameObject().getComponentInParent<Button>())
+                    << path << " can still be tapped behind the panel";
+                if (auto* t = dynamic_cast<Text*>(g)) {
+                    EXPECT_NE(t->text, task) << path << " still tells the task";
+                }
+                // The HUD's clock and targets may stay (dimmed); the task's own canvases go.
+                EXPECT_EQ(root.name(), "HUD") << path << " shows behind the panel";
+            }
+        }
+        if (m.quest == 7) {
+            // The failed-level rate panel resumes the level: what the cover hid comes back.
+            at("Panels/SuccessBox")->setActive(false);
+            step(2);
+            EXPECT_TRUE(at("RaceSigns")->getComponent<Canvas>()->enabled());
+            EXPECT_TRUE(shown("RaceSigns/LeftButton"));
+            EXPECT_TRUE(at("Level/Zones/Zone7/Hint")->getComponent<Canvas>()->enabled());
+        }
+    }
 }
 
 }  // namespace
