@@ -452,7 +452,9 @@ def showroom():
         stats.append(bar(label + "Bar", (180, 36), (75, 105 - i * 70), color))
     dialog = lambda name, words, buttons: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
         text("Text", words, (660, 150), (0, 80), font=36, bold=True)] + buttons)], sort=5, active=False)
-    models = [pupil("Pupil%d" % k, k, (k * 4, 0, 0), rot=(0, 180, 0)) for k in range(4)]
+    # The camera stands close and low: the pupil on its stand fills the middle of the screen, between
+    # the lock strip above and the Buy button and price below.
+    models = [pupil("Pupil%d" % k, k, (k * 4, 0.15, 0), rot=(0, 180, 0)) for k in range(4)]
     objects = ad_managers() + [
         obj(G, [{"type": "gameplay", "fields": {
             "bikes": ["Models/Pupil0", "Models/Pupil1", "Models/Pupil2", "Models/Pupil3"],
@@ -465,8 +467,8 @@ def showroom():
             "AttackFiller": "MainCanvas/Stats/AttackBar/Fill", "DefenceFiller": "MainCanvas/Stats/DefenceBar/Fill",
             "Lock": "MainCanvas/Lock", "PlayerLevel": "MainCanvas/Lock/Hint"}},
             {"type": "AudioSource", "fields": {"playOnAwake": False}}]),
-        sky_camera(pos=(0, 1.6, -4), rot=(8, 0, 0)),
-        obj("Spots", children=[obj("Pos%d" % (k + 1), position=[k * 4, 1.6, -4]) for k in range(4)]),
+        sky_camera(pos=(0, 1.1, -2.85), rot=(4.4, 0, 0)),
+        obj("Spots", children=[obj("Pos%d" % (k + 1), position=[k * 4, 1.1, -2.85]) for k in range(4)]),
         obj("Models", children=models),
         sun(),
         shape("Floor", "cylinder", (40, 0.2, 40), (6, -0.1, 0), "#E9D8A6", static=True),
@@ -483,7 +485,7 @@ def showroom():
                    on_click=[gp("backteam")]),
             button("Next", "", (110, 110), (200, 0), BLUE, "icon/arrow_right",
                    on_click=[gp("nextteam")]),
-            image("Price", (260, 80), (0, 140), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
+            image("Price", (260, 80), (150, 39), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
                   children=[image("Star", (50, 50), (-90, 0), YELLOW, "icon/star"),
                             text("Text", "", (180, 70), (30, 0), font=40, bold=True)]),
             image("Lock", (640, 70), (0, -140), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, active=False,

@@ -1,0 +1,84 @@
+// The showroom as the game ships it: each pupil stands whole in the middle of the
+// screen, big, and no strip or button of the screen lies over it.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "frontend/frontend_fixture.h"
+#include "frontend/gameplay.h"
+#include "platform/assets.h"
+#include "platform/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui.h"
+
+namespace bb::test {
+namespace {
+
+class ShowroomLayout : public FrontendTest {
+protected:
+    ShowroomLayout() {
+        Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+        ui = engine->addModule(std::make_unique<UiModule>());
+        engine->input().setScreenSize({1280, 720});
+        store().setInt(keys::TotalScore, 1800);
+        open("Showroom", assetFile("scenes/Showroom.json"));
+    }
+
+    // The pupil's outline on the screen (top-left origin, as the UI's rectangles).
+    Rect onScreen(GameObject& model) {
+        Camera* cam = at("Main Camera")->getComponent<Camera>();
+        std::vector<MeshRenderer*> parts;
+        model.getComponentsInChildren<MeshRenderer>(parts);
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (MeshRenderer* r : parts) {
+            Bounds b = r->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+                Vec3 s = cam->worldToScreenPoint(c);
+                Vec2 p(s.x, 720 - s.y);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    static bool overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
+    UiModule* ui = nullptr;
+};
+
+TEST_F(ShowroomLayout, EachPupilStandsWholeAndBigWithThePriceAndButtonsClearOfIt) {
+    auto* shop = at("Showroom")->getComponent<gameplay>();
+    ASSERT_NE(shop, nullptr);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(fmt::format("pupil {}", k));
+        if (k > 0) shop->nextteam();
+        seconds(2);  // the camera glides to the pupil's spot
+        ui->layoutNow(*engine);
+        GameObject* model = at(fmt::format("Models/Pupil{}", k));
+        ASSERT_NE(model, nullptr);
+        Rect pupil = onScreen(*model);
+        EXPECT_TRUE(pupil.x >= 0 && pupil.y >= 0 && pupil.x + pupil.width <= 1280 && pupil.y + pupil.height <= 720)
+            << "cut at the edge";
+        EXPECT_GT(pupil.height, 0.4f * 720) << "big on the screen";
+        int widgets = 0;
+        for (const char* path : {"MainCanvas/Title", "MainCanvas/Score", "MainCanvas/Stats", "MainCanvas/Back",
+                                 "MainCanvas/Next", "MainCanvas/Price", "MainCanvas/Lock", "MainCanvas/Buy",
+                                 "MainCanvas/Play"}) {
+            GameObject* w = at(path);
+            if (!w || !w->activeInHierarchy()) continue;
+            ++widgets;
+            EXPECT_FALSE(overlap(pupil, w->getComponent<RectTransform>()->screenRect())) << path << " lies over the pupil";
+        }
+        EXPECT_GE(widgets, 6);
+        if (k == 1) {
+            EXPECT_TRUE(shown("MainCanvas/Price")) << "a pupil to buy shows its price";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
