@@ -6,11 +6,12 @@
 #
 # Usage: tools/docs_screenshots.sh            (the release game in build/bin)
 #        BB_GAME=path/to/brightbell tools/docs_screenshots.sh
+#        QUESTS="2 4" BB_SHOTS=/tmp/shots tools/docs_screenshots.sh   (some levels, elsewhere)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 game="${BB_GAME:-$root/build/bin/brightbell}"
 [ -x "$game" ] || { echo "docs_screenshots: no game at $game (build the release preset first)"; exit 1; }
-out="$root/docs/screenshots"
+out="${BB_SHOTS:-$root/docs/screenshots}"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -22,7 +23,7 @@ box=(4.5 9.5 4.5 6.5 4.5 1.5 4.5 7.5)
 talk=(10.5 2 8.5 12.5 11 12.5 7.5 3)
 names=(books chemistry quiz room chairs count ball race)
 
-for q in 0 1 2 3 4 5 6 7; do
+for q in ${QUESTS:-0 1 2 3 4 5 6 7}; do
   ok="${box[$q]}"
   task=$(awk "BEGIN {print $ok + ${talk[$q]}}")
   win=$(awk "BEGIN {print $task + 0.5}")
