@@ -356,7 +356,8 @@ def class_selection():
         locks.append("Canvas/Panel/Grid/Class%d/Lock" % (k + 1))
     dialog = lambda name, lines, yes, no: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
         text("Text", lines, (660, 150), (0, 80), font=36, bold=True), yes, no])], sort=5, active=False)
-    kids = [pupil("Kid%d" % i, i % 4, (-3.6 + i * 0.9, 0, 5.0), rot=(0, 180, 0)) for i in range(4)]
+    # The hero wears look 0: the classmates wear the other three, so the child tells them apart.
+    kids = [pupil("Kid%d" % i, i % 3 + 1, (-3.6 + i * 0.9, 0, 5.0), rot=(0, 180, 0)) for i in range(4)]
     for k in kids:
         k["active"] = False
     # The door opens on its first tap and the pupil walks in on the second (TouchClassSelection).
@@ -403,7 +404,11 @@ def class_selection():
               components=[{"type": "ObjectMove", "fields": {"MoveForward": True, "Speed": 4}}], children=[
             shape("Windows", "box", (2.45, 0.7, 5), (0, 0.4, 0), SKY),
             shape("WheelF", "cylinder", (0.9, 0.4, 0.9), (-1.2, -1.1, 2), CHARCOAL, rot=(0, 0, 90)),
-            shape("WheelB", "cylinder", (0.9, 0.4, 0.9), (-1.2, -1.1, -2), CHARCOAL, rot=(0, 0, 90))]),
+            shape("WheelB", "cylinder", (0.9, 0.4, 0.9), (-1.2, -1.1, -2), CHARCOAL, rot=(0, 0, 90)),
+            # the side the children stand on, seen from the cameras
+            shape("WheelF2", "cylinder", (0.9, 0.4, 0.9), (1.2, -1.1, 2), CHARCOAL, rot=(0, 0, 90)),
+            shape("WheelB2", "cylinder", (0.9, 0.4, 0.9), (1.2, -1.1, -2), CHARCOAL, rot=(0, 0, 90)),
+            shape("Windscreen", "box", (2.1, 0.9, 0.05), (0, 0.35, 3.0), SKY)]),
         hero, obj("HeroSpot", position=[0, 0, 4.6], rotation=[0, 180, 0]),
         # Where the walk ends; on the layer rays ignore, so a tap on the door behind it reaches the door.
         obj("Walk", children=[obj("DoorStep", [{"type": "BoxCollider", "fields": {
