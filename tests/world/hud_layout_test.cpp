@@ -60,7 +60,8 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
         {3, 12.5, {}},
         {4, 11, {{"HUD/CheckResult", true}}},
         {5, 12.5, {{"HUD/CountQuestion", true}, {"HUD/Joystick", false}}},
-        {6, 7.5, {}},
+        {6, 7.5, {{"ThrowBar/MissedImageEffect", true}}},
+        {6, 7.5, {{"ThrowBar/GoalImageEffect", true}}},
         {7, 5, {}},
     };
     const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {1334, 750}, {1024, 768}, {2048, 1536}, {2340, 1080}};
