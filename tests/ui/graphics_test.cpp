@@ -231,6 +231,43 @@ TEST_F(Graphics, CrossFadesRunOnTheClockTheyWereGiven) {
     EXPECT_NEAR(img->alpha(), 0.25f, 0.02);
 }
 
+// The task box: the window dimmed behind a rounded panel with its shadow. Under the
+// panel's middle only the panel is drawn; on its edge and outside, the dim and the
+// shadow are as they were. A see-through panel leaves nothing out.
+TEST_F(Graphics, AModalsDimAndShadowAreNotDrawnUnderItsOpaquePanel) {
+    GameObject* c = canvas();
+    GameObject* box = widget(c, "InfoBox", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420}, {0, 0}});
+    Image* img = box->addComponent<Image>();
+    img->style = ImageStyle::Rounded;
+    img->color = Color::hex(0xFFF8E7);
+    box->addComponent<Modal>();
+    // Colours of the triangles of the canvas's list under a window point.
+    auto alphasAt = [&](Vec2 p) {
+        std::vector<int> out;
+        const DrawList2D& l = *ui->drawLists().front();
+        auto side = [](const Vertex2D& a, const Vertex2D& b, Vec2 q) {
+            return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        };
+        for (size_t i = 0; i + 2 < l.indices.size(); i += 3) {
+            const Vertex2D &a = l.vertices[l.indices[i]], &b = l.vertices[l.indices[i + 1]], &d = l.vertices[l.indices[i + 2]];
+            float s0 = side(a, b, p), s1 = side(b, d, p), s2 = side(d, a, p);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) out.push_back(a.a);
+        }
+        return out;
+    };
+    frame();
+    const int dim = 115, shadow = 56;  // 0.45 and 0.22 of 255
+    // (Points off the meshes' inner edges, each in one triangle of a mesh.)
+    const Vec2 middle{600.3f, 340.7f};
+    EXPECT_EQ(alphasAt(middle), std::vector<int>{255}) << "the panel's middle: the panel alone";
+    EXPECT_EQ(alphasAt({600.3f, 150 + 420 - 2.3f}), (std::vector<int>{dim, shadow, 255})) << "its bottom edge";
+    EXPECT_EQ(alphasAt({600.3f, 150 + 420 + 4.3f}), (std::vector<int>{dim, shadow})) << "its shadow below it";
+    EXPECT_EQ(alphasAt({100.3f, 100.7f}), std::vector<int>{dim}) << "the window around it";
+    img->color.a = 0.9f;
+    frame();
+    EXPECT_EQ(alphasAt(middle), (std::vector<int>{dim, 50, 230})) << "0.9 of the shadow and of the panel";
+}
+
 TEST_F(Graphics, PanelsPopInOnRealTimeEvenWhenTheGameIsStopped) {
     GameObject* c = canvas();
     GameObject* panel = widget(c, "successBox", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 400}, {0, 0}});

@@ -87,7 +87,28 @@ struct Mesh {
 
 }  // namespace
 
+Rect intersection(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect roundedCore(Rect r, float radius, float inset) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    // The edge's loop keeps the corners' arcs (of radius - inset) as chords: a rectangle
+    // half that radius further in clears any chord of the arc.
+    const float in = inset + std::max(0.0f, radius - inset) * 0.5f;
+    Rect c{r.x + in, r.y + in, r.width - 2 * in, r.height - 2 * in};
+    if (c.width <= 0 || c.height <= 0) return {};
+    return c;
+}
+
 void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feather) {
+    addRoundedRect(list, r, radius, c, feather, Rect{});
+}
+
+void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feather, Rect covered) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     feather = std::clamp(feather, 0.01f, std::min(r.width, r.height));
@@ -99,13 +120,57 @@ void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feath
     const uint32_t n = static_cast<uint32_t>(inner.size());
     m.add(inner, c);
     m.add(outer, {c.r, c.g, c.b, 0});
+    m.stitch(0, n, n);
     uint8_t b[4];
     colorBytes(c, b);
-    m.v.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 0, b[0], b[1], b[2], b[3]});
-    const uint32_t centre = 2 * n;
-    for (uint32_t i = 0; i < n; ++i) m.idx.insert(m.idx.end(), {centre, i, (i + 1) % n});
-    m.stitch(0, n, n);
+    // Left out only where the colour is flat: the soft edge stays as it was.
+    const Rect hole = intersection(covered, roundedCore(r, radius, feather * 0.5f));
+    if (hole.width < 4 || hole.height < 4) {
+        m.v.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 0, b[0], b[1], b[2], b[3]});
+        const uint32_t centre = 2 * n;
+        for (uint32_t i = 0; i < n; ++i) m.idx.insert(m.idx.end(), {centre, i, (i + 1) % n});
+    } else {
+        // From each corner of the hole a fan over its corner of the loop (the loop is
+        // convex and the corner inside it), and a band along each side.
+        const uint32_t h0 = 2 * n;
+        const Vec2 corners[4] = {{hole.x, hole.y},
+                                 {hole.x + hole.width, hole.y},
+                                 {hole.x + hole.width, hole.y + hole.height},
+                                 {hole.x, hole.y + hole.height}};
+        for (Vec2 p : corners) m.v.push_back({p.x, p.y, 0, 0, b[0], b[1], b[2], b[3]});
+        const uint32_t per = static_cast<uint32_t>(seg) + 1;
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t first = k * per, last = first + per - 1, next = ((k + 1) % 4) * per;
+            for (uint32_t i = first; i < last; ++i) m.idx.insert(m.idx.end(), {h0 + k, i, i + 1});
+            m.idx.insert(m.idx.end(), {h0 + k, last, next, h0 + k, next, h0 + (k + 1) % 4});
+        }
+    }
     list.addMesh({}, m.v.data(), m.v.size(), m.idx.data(), m.idx.size());
+}
+
+void addRectAround(DrawList2D& list, Rect outer, Rect hole, Color c) {
+    hole = intersection(hole, outer);
+    if (hole.width <= 0 || hole.height <= 0) {
+        list.addRect(outer, c);
+        return;
+    }
+    if (outer.width <= 0 || outer.height <= 0 || c.a <= 0) return;
+    uint8_t b[4];
+    colorBytes(c, b);
+    const float ox1 = outer.x + outer.width, oy1 = outer.y + outer.height;
+    const float hx1 = hole.x + hole.width, hy1 = hole.y + hole.height;
+    const Vec2 pts[8] = {{outer.x, outer.y}, {ox1, outer.y}, {ox1, oy1}, {outer.x, oy1},
+                         {hole.x, hole.y},   {hx1, hole.y},  {hx1, hy1}, {hole.x, hy1}};
+    Vertex2D v[8];
+    for (int i = 0; i < 8; ++i) v[i] = {pts[i].x, pts[i].y, 0, 0, b[0], b[1], b[2], b[3]};
+    // Four bands, each from a side of the outer rectangle to the same side of the hole.
+    uint32_t idx[24];
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t j = (k + 1) % 4;
+        const uint32_t t[6] = {k, j, 4 + j, k, 4 + j, 4 + k};
+        std::copy(t, t + 6, idx + 6 * k);
+    }
+    list.addMesh({}, v, 8, idx, 24);
 }
 
 void addRoundedOutline(DrawList2D& list, Rect r, float radius, float width, Color c) {

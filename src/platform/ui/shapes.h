@@ -13,6 +13,22 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // (1: an anti-aliased edge; more: a blurred one, for shadows).
 void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feather = 1.0f);
 
+// The same, less the part under `covered`, a rectangle that is painted over opaquely
+// afterwards (a panel over its own shadow): its pixels are not blended twice. The
+// picture is the same, pixel for pixel.
+void addRoundedRect(DrawList2D& list, Rect r, float radius, Color c, float feather, Rect covered);
+
+// A rectangle inside the full-colour middle of a rounded rectangle whose soft edge
+// reaches `inset` pixels in from its outline, clear of the corner arcs (empty when
+// there is none).
+Rect roundedCore(Rect r, float radius, float inset);
+
+// The rectangle `outer` in one colour, less `hole` (cut to `outer`; empty: all of it).
+void addRectAround(DrawList2D& list, Rect outer, Rect hole, Color c);
+
+// The overlap of two rectangles (empty, width or height 0, when they do not meet).
+Rect intersection(Rect a, Rect b);
+
 // A band of `width` pixels just inside the rounded rectangle's edge, anti-aliased.
 void addRoundedOutline(DrawList2D& list, Rect r, float radius, float width, Color c);
 

@@ -7,6 +7,7 @@
 #include "platform/automation.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/ui/shapes.h"
 
 namespace bb {
 
@@ -430,20 +431,25 @@ void UiModule::draw() {
                 r = {squash.centre.x + (r.x - squash.centre.x) * f, squash.centre.y + (r.y - squash.centre.y) * f,
                      r.width * f, r.height * f};
             }
+            Graphic* g = n.graphic.get();
+            if (g && !g->isActiveAndEnabled()) g = nullptr;
+            Color tint{};
+            if (g) {
+                tint = g->color;
+                if (auto it = stateTint_.find(g); it != stateTint_.end())
+                    tint = {tint.r * it->second.r, tint.g * it->second.g, tint.b * it->second.b, tint.a * it->second.a};
+                tint.a *= n.alpha * clamp01(g->alpha());
+                paint.localScale = n.scale / cf.scale * squash.factor;
+            }
             if (const Modal* m = n.modal.get(); m && m->dimColor.a > 0) {
                 Color d = m->dimColor;
                 d.a *= n.alpha;
-                list.addRect({0, 0, windowSize_.x, windowSize_.y}, d);
+                // Not under the modal's own opaque panel: a full window of blending saved.
+                Rect covered = g && tint.a > 0 ? g->coveredRect(paint, r, tint) : Rect{};
+                addRectAround(list, {0, 0, windowSize_.x, windowSize_.y}, covered, d);
                 dimsWorld_ = true;
             }
-            Graphic* g = n.graphic.get();
-            if (!g || !g->isActiveAndEnabled()) continue;
-            Color tint = g->color;
-            if (auto it = stateTint_.find(g); it != stateTint_.end())
-                tint = {tint.r * it->second.r, tint.g * it->second.g, tint.b * it->second.b, tint.a * it->second.a};
-            tint.a *= n.alpha * clamp01(g->alpha());
-            if (tint.a <= 0) continue;
-            paint.localScale = n.scale / cf.scale * squash.factor;
+            if (!g || tint.a <= 0) continue;
             g->draw(paint, r, tint);
         }
     }

@@ -191,7 +191,7 @@ void Image::draw(UiPaint& paint, Rect rect, Color tint) {
         // A part-filled bar casts no shadow: the shadow would show the empty part.
         if (shadow && !part)
             addRoundedRect(paint.list, {rect.x, rect.y + 6 * s, rect.width, rect.height}, radius,
-                           {0, 0, 0, 0.22f * tint.a}, 14 * s);
+                           {0, 0, 0, 0.22f * tint.a}, 14 * s, coveredRect(paint, rect, tint));
         Color oc = outlineColor.a > 0 ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a}
                                       : darker(tint);
         if (!part) {
@@ -229,6 +229,24 @@ void Image::draw(UiPaint& paint, Rect rect, Color tint) {
         tex = paint.textures.sprite(*sp, std::max(r.width, r.height));
     }
     addFilledQuad(paint.list, tex, r, {0, 0, 1, 1}, tint, fillMethod, amount, fillOrigin, fillClockwise);
+}
+
+Rect Image::coveredRect(const UiPaint& paint, Rect rect, Color tint) const {
+    uint8_t fill[4];
+    colorBytes(tint, fill);
+    if (fill[3] < 255 || fillAmount < 1 || rect.width <= 0 || rect.height <= 0) return {};
+    if (style == ImageStyle::Plain) return sprite.get() ? Rect{} : rect;
+    // As addRoundedPanel draws it: opaque from the inside of the outline's soft outer
+    // edge, or of the fill's when the outline is not opaque; a pixel more for rounding.
+    const float s = paint.canvasScale * std::min(paint.localScale.x, paint.localScale.y);
+    const float width = std::min(outlineWidth * s, std::min(rect.width, rect.height) * 0.5f);
+    const Color oc = outlineColor.a > 0 ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a}
+                                        : darker(tint);
+    uint8_t line[4];
+    colorBytes(oc, line);
+    float inset = 0.5f;
+    if (width > 0 && oc.a > 0) inset = line[3] == 255 ? std::min(0.5f, width * 0.5f) : width + 0.5f;
+    return roundedCore(rect, cornerRadius * s, inset + 1.0f);
 }
 
 // ---- Text ---------------------------------------------------------------------------------

@@ -151,6 +151,10 @@ public:
 
     // Draws into rect (window pixels) with the given tint (colour × states × opacity).
     virtual void draw(UiPaint& paint, Rect rect, Color tint) = 0;
+    // A rectangle that draw(paint, rect, tint) paints fully opaque, so that nothing
+    // drawn before it shows there (empty when there is none): what went before may
+    // leave it out.
+    virtual Rect coveredRect(const UiPaint&, Rect, Color) const { return {}; }
 
 private:
     double now(bool realtime) const;
@@ -178,6 +182,7 @@ public:
 
     static void reflect(ClassBuilder<Image>& c);
     void draw(UiPaint& paint, Rect rect, Color tint) override;
+    Rect coveredRect(const UiPaint& paint, Rect rect, Color tint) const override;
     // Shows the named sprite ("icon/tick", a texture name); false when there is none.
     bool setSprite(const std::string& name);
 };
