@@ -196,5 +196,27 @@ TEST_F(LevelHudLayout, BehindTheSuccessPanelNothingOfTheTaskIsLeftToTapOrRead) {
     }
 }
 
+TEST_F(LevelHudLayout, PausingTheRaceHidesItsButtonsAndResumingBringsThemBack) {
+    toTaskMoment(7, 5);
+    ASSERT_TRUE(shown("RaceSigns/LeftButton"));
+    auto* signs = at("RaceSigns")->getComponent<Canvas>();
+    auto* hint = at("Level/Zones/Zone7/Hint")->getComponent<Canvas>();
+    ASSERT_TRUE(signs && hint && signs->enabled() && hint->enabled());
+    for (const char* panel : {"pause", "info"}) {
+        SCOPED_TRACE(panel);
+        if (std::string(panel) == "pause") qm->PauseMenu();
+        else qm->OpenInfoPanel();
+        step(2);
+        EXPECT_FALSE(signs->enabled()) << "Left and Right are not tapped through the window";
+        EXPECT_FALSE(hint->enabled());
+        if (std::string(panel) == "pause") qm->Resume();
+        else qm->CloseInfoPanel();
+        step(2);
+        EXPECT_TRUE(signs->enabled());
+        EXPECT_TRUE(shown("RaceSigns/LeftButton"));
+        EXPECT_TRUE(hint->enabled());
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
