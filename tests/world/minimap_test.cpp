@@ -242,7 +242,7 @@ TEST_F(LevelMiniMap, FarPlacesShowAsOneArrowAtTheRimForEachWayToGo) {
     MapMarker* dropMark = drop->getComponentInChildren<MapMarker>();
     ASSERT_NE(dropMark, nullptr);
     pupil->transform().setPosition({10.5f, 0, -6.75f});
-    seconds(1.1);  // a mark switched on is taken up at the map's next look round
+    step(1);  // a mark switched on shows at once
     EXPECT_EQ(chairsListed(), 1);
     EXPECT_TRUE(listed(view, nearest()));
     auto d = listed(view, dropMark);

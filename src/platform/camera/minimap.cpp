@@ -38,7 +38,14 @@ void MapMarker::ensureDisc() {
     disc_ = d;
 }
 
+namespace {
+uint64_t markersEnabled = 0;
+}  // namespace
+
+uint64_t MapMarker::enabledEpoch() { return markersEnabled; }
+
 void MapMarker::onEnable() {
+    ++markersEnabled;
     if (!gameObject().scene()) return;
     ensureDisc();
     if (GameObject* d = disc_.get()) d->setActive(true);
@@ -236,9 +243,10 @@ void MiniMapView::draw(UiPaint& paint, Rect rect, Color tint) {
     ++frames_;
     double now = engine().time().unscaledTime();
     bool fresh = false;
-    if (now - gatheredAt_ >= regather || now < gatheredAt_) {
+    if (now - gatheredAt_ >= regather || now < gatheredAt_ || gatheredEpoch_ != MapMarker::enabledEpoch()) {
         gather();
         gatheredAt_ = now;
+        gatheredEpoch_ = MapMarker::enabledEpoch();
         fresh = true;
     }
     const float s = paint.canvasScale * std::min(paint.localScale.x, paint.localScale.y);

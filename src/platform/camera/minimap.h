@@ -18,6 +18,7 @@
 // them; people beyond it are left out. Markers seen only by such a view need no disc
 // (`disc` false).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -40,6 +41,8 @@ public:
     bool person = false;   // a character (MiniMapView: a small dot, only within the map), not a place to go
 
     static void reflect(ClassBuilder<MapMarker>& c);
+    // Counts markers switched on anywhere: a flat view looks for them again at once.
+    static uint64_t enabledEpoch();
 
     void onEnable() override;
     void onDisable() override;
@@ -122,6 +125,7 @@ private:
     std::vector<Ref<MapMarker>> markers_;
     std::vector<std::pair<MapMarker*, Vec2>> shown_;
     double gatheredAt_ = -1e9;
+    uint64_t gatheredEpoch_ = 0;
     uint64_t frames_ = 0;
 };
 
