@@ -434,7 +434,9 @@ bool Renderer::Impl::open() {
 }
 
 bool Renderer::Impl::makeGlObjects() {
-    if (!meshProgram(0) || !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
+    // The shape program as most of a level draws it (lit, shadowed): the others are
+    // built the first time something needs them.
+    if ((!meshProgram(kShadowed) && !meshProgram(0)) || !depthProgram.build("depth", gl::kDepthVertex, gl::kDepthFragment) ||
         !skyProgram.build("sky", gl::kSkyVertex, gl::kSkyFragment) ||
         !overlayProgram.build("overlay", gl::kOverlayVertex, gl::kOverlayFragment, "#define TEXTURED 1\n") ||
         !overlayPlainProgram.build("plain overlay", gl::kOverlayVertex, gl::kOverlayFragment))
