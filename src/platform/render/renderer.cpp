@@ -377,6 +377,7 @@ struct Renderer::Impl {
     float scaleInUse(bool picture) const;
     bool makeSceneTarget(int w, int h);
     void freeSceneTarget();
+    void drawKeptView();
     void feedFrameTime();
     // Collects, culls, sorts and streams what cam sees (and what shadows it), walking
     // the objects once.
@@ -1249,15 +1250,19 @@ bool Renderer::Impl::makeSceneTarget(int w, int h) {
     if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
     freeSceneTarget();
     if (sceneTargetFailed) return false;
-    glGenRenderbuffers(1, &sceneColour);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenTextures(1, &sceneColour);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glGenFramebuffers(1, &sceneFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1275,10 +1280,42 @@ bool Renderer::Impl::makeSceneTarget(int w, int h) {
 
 void Renderer::Impl::freeSceneTarget() {
     if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (sceneColour) glDeleteRenderbuffers(1, &sceneColour);
+    if (sceneColour) glDeleteTextures(1, &sceneColour);
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     sceneFbo = sceneColour = sceneDepth = 0;
     sceneWidth = sceneHeight = 0;
+}
+
+// The view's target over the whole window, smoothly, drawn as a quad of one texture with
+// the overlays' own program: the driver's blit would build (and keep) a program of its
+// own for the stretch.
+void Renderer::Impl::drawKeptView() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    overlayProgram.use();
+    glUniform2f(overlayScreen, float(width), float(height));
+    glUniform1i(overlayTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    // Window pixels from the top left; the texture's rows count from the bottom.
+    auto w = float(width), h = float(height);
+    const Vertex2D quad[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
+                              {w, 0, 1, 1, 255, 255, 255, 255},
+                              {w, h, 1, 0, 255, 255, 255, 255},
+                              {0, h, 0, 0, 255, 255, 255, 255}};
+    const uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::feedFrameTime() {
@@ -1360,12 +1397,7 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
             if (c != main && c->depth > main->depth) drawView(prepare(*c, light, false, cpuMs), light, cpuMs);
         if (viewFbo) {
             // Stretched to the window, smoothly; the overlays then draw sharp on top.
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            ++stats.drawCalls;
+            drawKeptView();
             worldKept = keepWorld && !picture;
         }
     }
@@ -1588,12 +1620,7 @@ void Renderer::Impl::drawOverKeptWorld() {
     stats.renderScale = scaleInUse(false);
     SDL_GL_MakeCurrent(window, context);
     waitForLastFrame();
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    stats.drawCalls = 1;
+    drawKeptView();
     drawOverlays();
     markFrameDone();
     stats.frameMs = msSince(t0);

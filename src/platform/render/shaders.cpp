@@ -173,7 +173,7 @@ void main() {
 const char* const kOverlayFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTex;
-in vec2 vUV;
+in highp vec2 vUV;  // a kept 3D view is stretched with it: a texel is 1/1280 of it
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
