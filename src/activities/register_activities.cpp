@@ -4,6 +4,7 @@
 #include "activities/Exercise.h"
 #include "activities/KidRunning.h"
 #include "activities/MultipleChoice.h"
+#include "activities/OptionReveal.h"
 #include "activities/PointWalker.h"
 #include "activities/Running.h"
 #include "activities/ThrowBall.h"
@@ -22,6 +23,7 @@ namespace bb {
 void registerActivitiesClasses() {
     auto& r = ClassRegistry::get();
     r.add<MultipleChoice>("MultipleChoice");
+    r.add<OptionReveal>("OptionReveal");
     r.add<Exercise>("Exercise");
     r.add<ChemistryPracticle>("ChemistryPracticle");
     r.add<ChemistryLab>("ChemistryLab");

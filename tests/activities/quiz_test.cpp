@@ -70,6 +70,12 @@ protected:
     std::string question() { return textOf(std::string(kPanel) + "/Board/Question"); }
     std::string label(char option) { return textOf(std::string(kPanel) + "/Option" + option + "/Label"); }
     bool markShown(char option) { return shown(std::string(kPanel) + "/Option" + option + "/Mark"); }
+    // An answer button is seen (and takes taps) only once its answer is written on it.
+    bool optionSeen(char option) {
+        GameObject* g = at(std::string(kPanel) + "/Option" + option);
+        CanvasGroup* group = g ? g->getComponent<CanvasGroup>() : nullptr;
+        return !group || (group->alpha > 0.5f && group->blocksRaycasts);
+    }
     // Waits for the options and taps the right (B) or a wrong (C) one.
     void answer(bool right) {
         seconds(3.0);
@@ -104,6 +110,7 @@ TEST_F(QuizTest, OptionsAppearOneAfterAnotherAndTapsCountFromThreeSeconds) {
         EXPECT_EQ(label('B'), r.b) << r.at;
         EXPECT_EQ(label('C'), r.c) << r.at;
         EXPECT_EQ(label('D'), r.d) << r.at;
+        for (char o : {'A', 'B', 'C', 'D'}) EXPECT_EQ(optionSeen(o), !label(o).empty()) << o << " at " << r.at;
     }
     seconds(2.9 - now);
     click(std::string(kPanel) + "/OptionB");
@@ -123,6 +130,8 @@ TEST_F(QuizTest, OptionsAppearOneAfterAnotherAndTapsCountFromThreeSeconds) {
     EXPECT_EQ(textOf(std::string(kPanel) + "/QuestionNo"), "Q\t2");
     EXPECT_EQ(textOf(std::string(kPanel) + "/Score/Right"), "1");
     EXPECT_EQ(label('A'), "");
+    step(1);
+    EXPECT_FALSE(optionSeen('A')) << "the next question's buttons come one by one again";
 }
 
 struct RunCase {
