@@ -8,6 +8,7 @@
 #include "cutscenes/Play_animations.h"
 #include "cutscenes/StoryScene.h"
 #include "cutscenes/TalkingTeacher.h"
+#include "cutscenes/ClassmateLooks.h"
 #include "cutscenes/TaskHint.h"
 #include "cutscenes/VideoLogoC.h"
 
@@ -31,6 +32,7 @@ void registerCutscenesClasses() {
     r.add<Play_animations>("Play_animations");
     r.add<TalkingTeacher>("TalkingTeacher");
     r.add<TaskHint>("TaskHint");
+    r.add<ClassmateLooks>("ClassmateLooks");
 }
 
 }  // namespace bb
