@@ -20,32 +20,45 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec2 uFogRange;
-out vec2 vUV;
-out vec4 vColor;
+// As few values as possible are interpolated: a software rasteriser stores and sets up
+// each one per triangle. The colour is lit here (light times colour interpolates as
+// the two would), so the pixel only adds the sun where the shadow lets it through.
+out vec4 vBase;                 // colour under the ambient light (and the sun, unshadowed), alpha
+#ifdef SHADOWED
+out vec4 vSunFog;               // colour under the sun; the fog in w
 out vec3 vShadow;
-out vec3 vAmbient;
-out vec3 vSun;
+#else
 out float vFog;
+#endif
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
+#ifdef TEXTURED
     vUV = aUV;
-    vColor = aColor;
+#endif
     // Light per vertex (the shapes are low poly with smooth normals); only the
     // shadow is looked up per pixel.
+    vec3 ambient = vec3(1.0), sun = vec3(0.0);
     if (uLit) {
         vec3 n = normalize(aNormal);
         // Wrapped diffuse: soft toy-like shading, the side away from the sun still shaped.
         float diffuse = clamp(dot(n, uSunDir) * 0.6 + 0.4, 0.0, 1.0);
-        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vSun = uSunColor * diffuse;
-    } else {
-        vAmbient = vec3(1.0);
-        vSun = vec3(0.0);
+        ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        sun = uSunColor * diffuse;
     }
+    float f = uFogOn ? clamp((length(aPos - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
+    float fog = f * f * (3.0 - 2.0 * f);
+#ifdef SHADOWED
+    vBase = vec4(aColor.rgb * ambient, aColor.a);
+    vSunFog = vec4(aColor.rgb * sun, fog);
     // A small push along the normal keeps lit faces from shadowing themselves.
     vShadow = (uShadowMatrix * vec4(aPos + aNormal * uShadowNormalOffset, 1.0)).xyz;
-    float f = uFogOn ? clamp((length(aPos - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
-    vFog = f * f * (3.0 - 2.0 * f);
+#else
+    vBase = vec4(aColor.rgb * (ambient + sun), aColor.a);
+    vFog = fog;
+#endif
 }
 )";
 
@@ -61,12 +74,16 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-in vec2 vUV;
-in vec4 vColor;
+in vec4 vBase;
+#ifdef SHADOWED
+in vec4 vSunFog;
 in vec3 vShadow;
-in vec3 vAmbient;
-in vec3 vSun;
+#else
 in float vFog;
+#endif
+#ifdef TEXTURED
+in vec2 vUV;
+#endif
 out vec4 fragColor;
 
 #ifdef SHADOWED
@@ -84,20 +101,20 @@ float sunVisibility() {
 #endif
 
 void main() {
-#ifdef TEXTURED
-    vec4 c = texture(uTex, vUV) * vColor;
+#ifdef SHADOWED
+    vec4 c = vec4(vBase.rgb + vSunFog.rgb * sunVisibility(), vBase.a);
+    float fog = vSunFog.a;
 #else
-    vec4 c = vColor;
+    vec4 c = vBase;
+    float fog = vFog;
+#endif
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
 #endif
 #ifdef BLENDED
     if (c.a < 0.004) discard;  // (opaque shapes never discard: the depth test then runs first)
 #endif
-#ifdef SHADOWED
-    c.rgb *= vAmbient + vSun * sunVisibility();
-#else
-    c.rgb *= vAmbient + vSun;
-#endif
-    c.rgb = mix(c.rgb, uFogColor, vFog);
+    c.rgb = mix(c.rgb, uFogColor, fog);
     fragColor = c;
 }
 )";
