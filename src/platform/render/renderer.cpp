@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <SDL2/SDL.h>  // Required for: the window, its GL context and its events
+#include <glm/gtc/packing.hpp>  // Required for: packed normals and half-float texture coordinates
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +144,7 @@ struct Group {
 struct StaticBatch {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_INT;  // 16 bits where the batch has few enough vertices
     Bounds bounds;
     GroupKey key;
     std::shared_ptr<Texture> texture;  // keeps key.texture alive as long as the batch
@@ -183,17 +185,40 @@ uint8_t mulByte(uint8_t v, float f) {
     return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
 }
 
-// Vertex streams: one layout (MeshVertex) for shapes, lines and particles.
+// What the driver keeps of a vertex of a shape, a line or a particle: 24 bytes where a
+// MeshVertex takes 36. A normal in 10 bits a component turns the light by under a tenth
+// of a degree; texture coordinates as half floats resolve 1/2048 of a texture.
+struct GpuVertex {
+    Vec3 position;
+    uint32_t normal = 0;  // x, y, z as 10-bit signed fractions from the low bits
+    uint32_t uv = 0;      // two half floats, u in the low half
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+static_assert(sizeof(GpuVertex) == 24);
+
+uint32_t packNormal(Vec3 n) { return glm::packSnorm3x10_1x2(Vec4(n, 0)); }
+uint32_t packUv(Vec2 uv) { return glm::packHalf2x16(uv); }
+
+GpuVertex gpuVertex(const MeshVertex& v) {
+    GpuVertex o;
+    o.position = v.position;
+    o.normal = packNormal(v.normal);
+    o.uv = packUv(v.uv);
+    o.r = v.r, o.g = v.g, o.b = v.b, o.a = v.a;
+    return o;
+}
+
+// Vertex streams: one layout (GpuVertex) for shapes, lines and particles.
 void setMeshAttributes() {
-    const GLsizei stride = sizeof(MeshVertex);
+    const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
 }
 
 // A square depth texture and a framebuffer that draws into it. fbo stays 0 when the
@@ -300,7 +325,7 @@ struct Renderer::Impl {
         ParticleSystem* particles = nullptr;
     };
     std::vector<Effect> effects;
-    std::vector<MeshVertex> streamV;
+    std::vector<GpuVertex> streamV;
     std::vector<uint32_t> streamI;
     std::vector<Group> groups;           // opaque, then transparent, then effects
     size_t opaqueGroupEnd = 0;
@@ -678,12 +703,21 @@ void Renderer::Impl::rebuildStaticBatches() {
         glBindVertexArray(sb.vao);
         glGenBuffers(1, &sb.vbo);
         glGenBuffers(1, &sb.ibo);
+        std::vector<GpuVertex> packed(b.mesh.vertices.size());
+        for (size_t i = 0; i < packed.size(); ++i) packed[i] = gpuVertex(b.mesh.vertices[i]);
         glBindBuffer(GL_ARRAY_BUFFER, sb.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.vertices.size() * sizeof(MeshVertex)),
-                     b.mesh.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sb.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.indices.size() * sizeof(uint32_t)),
-                     b.mesh.indices.data(), GL_STATIC_DRAW);
+        if (packed.size() <= 0x10000) {
+            std::vector<uint16_t> shortIndices(b.mesh.indices.begin(), b.mesh.indices.end());
+            sb.indexType = GL_UNSIGNED_SHORT;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                         shortIndices.data(), GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.indices.size() * sizeof(uint32_t)),
+                         b.mesh.indices.data(), GL_STATIC_DRAW);
+        }
         setMeshAttributes();
         batches.push_back(sb);
     }
@@ -790,15 +824,15 @@ void Renderer::Impl::appendItem(const Item& it) {
     bool plain = t.r == 1 && t.g == 1 && t.b == 1 && t.a == 1;
     size_t n = it.mesh->vertices.size();
     streamV.resize(base + n);
-    MeshVertex* out = streamV.data() + base;
+    GpuVertex* out = streamV.data() + base;
     for (size_t i = 0; i < n; ++i) {
         const MeshVertex& v = it.mesh->vertices[i];
-        MeshVertex& o = out[i];
+        GpuVertex& o = out[i];
         o.position = Vec3(m * Vec4(v.position, 1));
         Vec3 nn = nm * v.normal;
         float len2 = glm::dot(nn, nn);
-        o.normal = len2 > 0 ? nn * (1.0f / std::sqrt(len2)) : Vec3(0, 1, 0);
-        o.uv = v.uv;
+        o.normal = packNormal(len2 > 0 ? nn * (1.0f / std::sqrt(len2)) : Vec3(0, 1, 0));
+        o.uv = packUv(v.uv);
         if (plain) {
             o.r = v.r, o.g = v.g, o.b = v.b, o.a = v.a;
         } else {
@@ -830,10 +864,10 @@ void Renderer::Impl::appendLines(LineRenderer& line, const Vec3& camPos) {
         Color c{lerp(line.startColor.r, line.endColor.r, f), lerp(line.startColor.g, line.endColor.g, f),
                 lerp(line.startColor.b, line.endColor.b, f), lerp(line.startColor.a, line.endColor.a, f)};
         for (float s : {-1.0f, 1.0f}) {
-            MeshVertex v;
+            GpuVertex v;
             v.position = pts[i] + side * (w * s);
-            v.normal = glm::normalize(camPos - pts[i] + Vec3(0, 1e-6f, 0));
-            v.uv = {f, s < 0 ? 0.0f : 1.0f};
+            v.normal = packNormal(glm::normalize(camPos - pts[i] + Vec3(0, 1e-6f, 0)));
+            v.uv = packUv({f, s < 0 ? 0.0f : 1.0f});
             v.r = mulByte(255, c.r), v.g = mulByte(255, c.g), v.b = mulByte(255, c.b), v.a = mulByte(255, c.a);
             streamV.push_back(v);
         }
@@ -858,11 +892,12 @@ void Renderer::Impl::appendParticles(ParticleSystem& ps, const Camera& cam) {
         uint32_t base = static_cast<uint32_t>(streamV.size());
         const Vec3 corners[4] = {p.position - ax + ay, p.position + ax + ay, p.position + ax - ay, p.position - ax - ay};
         const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const uint32_t normal = packNormal(toCam);
         for (int k = 0; k < 4; ++k) {
-            MeshVertex v;
+            GpuVertex v;
             v.position = corners[k];
-            v.normal = toCam;
-            v.uv = uvs[k];
+            v.normal = normal;
+            v.uv = packUv(uvs[k]);
             v.r = mulByte(255, c.r), v.g = mulByte(255, c.g), v.b = mulByte(255, c.b), v.a = mulByte(255, c.a);
             streamV.push_back(v);
         }
@@ -933,7 +968,7 @@ void Renderer::Impl::uploadStream() {
     glBindVertexArray(streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     // Orphan and refill: the driver may still read last frame's data.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamV.size() * sizeof(MeshVertex)), streamV.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamV.size() * sizeof(GpuVertex)), streamV.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamI.size() * sizeof(uint32_t)), streamI.data(),
                  GL_STREAM_DRAW);
@@ -1139,7 +1174,7 @@ void Renderer::Impl::drawView(const View& view, const Lighting& light, double& c
     for (const auto& [d, b] : staticOrder) {
         bindGroupState(b->key, shadowsOn, fogOn);
         glBindVertexArray(b->vao);
-        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, b->count, b->indexType, nullptr);
         ++stats.drawCalls;
         ++stats.staticBatches;
         stats.triangles += b->count / 3;
@@ -1235,7 +1270,7 @@ void Renderer::Impl::drawStaticCasters(const Mat4& shadowMatrix) {
     for (const StaticBatch& b : batches) {
         if (!b.key.castShadows || !box.intersects(b.bounds)) continue;
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, b.count, b.indexType, nullptr);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
     }
