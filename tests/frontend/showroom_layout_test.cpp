@@ -1,5 +1,5 @@
 // The showroom as the game ships it: each pupil stands whole in the middle of the
-// screen, big, and no strip or button of the screen lies over it.
+// screen, big, and no strip or button lies over it or over another, on phones and tablets.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -36,7 +36,7 @@ protected:
             for (int i = 0; i < 8; ++i) {
                 Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
                 Vec3 s = cam->worldToScreenPoint(c);
-                Vec2 p(s.x, 720 - s.y);
+                Vec2 p(s.x, cam->screenSize().y - s.y);
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
@@ -50,32 +50,40 @@ protected:
     UiModule* ui = nullptr;
 };
 
-TEST_F(ShowroomLayout, EachPupilStandsWholeAndBigWithThePriceAndButtonsClearOfIt) {
+TEST_F(ShowroomLayout, EachPupilStandsWholeAndBigWithThePriceAndButtonsClearOfItOnWideAndSquarerScreens) {
     auto* shop = at("Showroom")->getComponent<gameplay>();
     ASSERT_NE(shop, nullptr);
+    const char* widgets[] = {"MainCanvas/Title", "MainCanvas/Score", "MainCanvas/Stats", "MainCanvas/Back", "MainCanvas/Next",
+                             "MainCanvas/Price", "MainCanvas/Lock",  "MainCanvas/Buy",   "MainCanvas/Play"};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(fmt::format("pupil {}", k));
         if (k > 0) shop->nextteam();
         seconds(2);  // the camera glides to the pupil's spot
-        ui->layoutNow(*engine);
-        GameObject* model = at(fmt::format("Models/Pupil{}", k));
-        ASSERT_NE(model, nullptr);
-        Rect pupil = onScreen(*model);
-        EXPECT_TRUE(pupil.x >= 0 && pupil.y >= 0 && pupil.x + pupil.width <= 1280 && pupil.y + pupil.height <= 720)
-            << "cut at the edge";
-        EXPECT_GT(pupil.height, 0.4f * 720) << "big on the screen";
-        int widgets = 0;
-        for (const char* path : {"MainCanvas/Title", "MainCanvas/Score", "MainCanvas/Stats", "MainCanvas/Back",
-                                 "MainCanvas/Next", "MainCanvas/Price", "MainCanvas/Lock", "MainCanvas/Buy",
-                                 "MainCanvas/Play"}) {
-            GameObject* w = at(path);
-            if (!w || !w->activeInHierarchy()) continue;
-            ++widgets;
-            EXPECT_FALSE(overlap(pupil, w->getComponent<RectTransform>()->screenRect())) << path << " lies over the pupil";
-        }
-        EXPECT_GE(widgets, 6);
         if (k == 1) {
             EXPECT_TRUE(shown("MainCanvas/Price")) << "a pupil to buy shows its price";
+        }
+        for (Vec2 screen : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080)}) {
+            SCOPED_TRACE(fmt::format("{} x {}", screen.x, screen.y));
+            engine->input().setScreenSize(screen);
+            step(1);
+            ui->layoutNow(*engine);
+            GameObject* model = at(fmt::format("Models/Pupil{}", k));
+            ASSERT_NE(model, nullptr);
+            Rect pupil = onScreen(*model);
+            EXPECT_TRUE(pupil.x >= 0 && pupil.y >= 0 && pupil.x + pupil.width <= screen.x &&
+                        pupil.y + pupil.height <= screen.y)
+                << "cut at the edge";
+            EXPECT_GT(pupil.height, 0.4f * screen.y) << "big on the screen";
+            std::vector<Rect> seen;
+            for (const char* path : widgets) {
+                GameObject* w = at(path);
+                if (!w || !w->activeInHierarchy()) continue;
+                Rect r = w->getComponent<RectTransform>()->screenRect();
+                EXPECT_FALSE(overlap(pupil, r)) << path << " lies over the pupil";
+                for (const Rect& o : seen) EXPECT_FALSE(overlap(o, r)) << path << " lies over another widget";
+                seen.push_back(r);
+            }
+            EXPECT_GE(seen.size(), 6u);
         }
     }
 }

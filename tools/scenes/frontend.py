@@ -41,9 +41,9 @@ def playground(extra=(), door=None):
     ] + list(extra)
 
 
-def title_strip(words, font=54):
-    return image("Title", (760, 110), (0, -24), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, children=[
-        text("Text", words, (720, 100), font=font, bold=True)])
+def title_strip(words, font=54, width=760):
+    return image("Title", (width, 110), (0, -24), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, children=[
+        text("Text", words, (width - 40, 100), font=font, bold=True)])
 
 
 # ---- prefabs --------------------------------------------------------------------------------
@@ -452,9 +452,10 @@ def showroom():
     G = "Showroom"
     gp = lambda op: bind(G, "gameplay", op)  # noqa: E731
     stats = []
+    # Sized so that on a 4:3 tablet the stats, the arrows and the pupil still stand apart.
     for i, (label, color) in enumerate((("Health", GREEN), ("Speed", BLUE), ("Attack", CORAL), ("Defence", YELLOW))):
-        stats.append(text(label, label, (140, 50), (-95, 105 - i * 70), font=28, bold=True, align=3))
-        stats.append(bar(label + "Bar", (180, 36), (75, 105 - i * 70), color))
+        stats.append(text(label, label, (124, 50), (-80, 105 - i * 70), font=26, bold=True, align=3))
+        stats.append(bar(label + "Bar", (140, 36), (68, 105 - i * 70), color))
     dialog = lambda name, words, buttons: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
         text("Text", words, (660, 150), (0, 80), font=36, bold=True)] + buttons)], sort=5, active=False)
     # The camera stands close and low: the pupil on its stand fills the middle of the screen, between
@@ -480,26 +481,26 @@ def showroom():
     ] + [shape("Stand%d" % k, "cylinder", (2.2, 0.2, 2.2), (k * 4, 0.05, 0), "#FFF1D6", static=True)
          for k in range(4)] + [
         canvas("MainCanvas", [
-            title_strip("Pick a pupil"),
-            image("Score", (220, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
+            title_strip("Pick a pupil", width=600),
+            image("Score", (200, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
                 image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
-            image("Stats", (360, 300), (24, -20), CREAM, anchor=(0, 0.5), pivot=(0, 0.5), rounded=True,
+            image("Stats", (300, 300), (24, -20), CREAM, anchor=(0, 0.5), pivot=(0, 0.5), rounded=True,
                   children=stats),
-            button("Back", "", (110, 110), (-200, 0), BLUE, "icon/arrow_left",
+            button("Back", "", (100, 100), (-175, 0), BLUE, "icon/arrow_left",
                    on_click=[gp("backteam")]),
-            button("Next", "", (110, 110), (200, 0), BLUE, "icon/arrow_right",
+            button("Next", "", (100, 100), (175, 0), BLUE, "icon/arrow_right",
                    on_click=[gp("nextteam")]),
-            image("Price", (260, 80), (150, 39), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
+            image("Price", (260, 80), (150, 35), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, active=False,
                   children=[image("Star", (50, 50), (-90, 0), YELLOW, "icon/star"),
                             text("Text", "", (180, 70), (30, 0), font=40, bold=True)]),
-            image("Lock", (640, 70), (0, -140), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, active=False,
+            image("Lock", (640, 60), (0, -140), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, active=False,
                   extra={"raycastTarget": False}, children=[
-                image("Icon", (50, 50), (-280, 0), CHARCOAL, "icon/lock"),
+                image("Icon", (46, 46), (-282, 0), CHARCOAL, "icon/lock"),
                 text("Hint", "", (560, 60), (30, 0), font=28, bold=True)]),
-            button("Buy", "Buy", (240, 110), (-150, 24), YELLOW, "icon/star", anchor=(0.5, 0), pivot=(0.5, 0),
+            button("Buy", "Buy", (240, 110), (-150, 20), YELLOW, "icon/star", anchor=(0.5, 0), pivot=(0.5, 0),
                    on_click=[gp("bikeselect")], active=False),
-            button("Play", "Play", (260, 120), (150, 24), GREEN, "icon/play", anchor=(0.5, 0), pivot=(0.5, 0),
+            button("Play", "Play", (260, 110), (150, 20), GREEN, "icon/play", anchor=(0.5, 0), pivot=(0.5, 0),
                    on_click=[gp("playlevel")], font=44),
         ], sort=1),
         dialog("BuyDialog", "Buy this pupil with your points?", [
