@@ -205,7 +205,7 @@ def main_menu():
                     "MainCanvas": "MainCanvas", "Speed": 0.2, "MainCam": "Main Camera"}}]),
         ], sort=3),
         canvas("MainCanvas", [
-            title_strip("Bright Bell School"),
+            title_strip("Bright Bell School", width=580),  # clear of Parents on a 4:3 tablet
             # Play sits low and Modes under Monster, so the celebrating pupils in the middle stay in view.
             button("Play", "Play", (320, 130), (0, -140), YELLOW, "icon/play", on_click=[mm("PlayLevel")], font=52),
             button("Modes", "Modes", (250, 100), (-40, -75), BLUE, "icon/star", anchor=(1, 0.5), pivot=(1, 0.5),
@@ -346,12 +346,14 @@ def class_selection():
     subjects = ["Maths", "Science", "Art", "Music", "Sports", "Words", "Nature", "Space"]
     for k in range(8):
         col, row = k % 4, k // 4
-        x, y = -390 + col * 260, 60 - row * 200
-        tiles.append(button("Class%d" % (k + 1), "", (220, 170), (x, y), YELLOW if k % 2 == 0 else GREEN,
+        # Two rows inside the panel with a margin all round (the panel fits a 4:3 tablet's width
+        # and, with the title above it and Home below, a 19.5:9 phone's height).
+        x, y = -375 + col * 250, 82 - row * 164
+        tiles.append(button("Class%d" % (k + 1), "", (200, 150), (x, y), YELLOW if k % 2 == 0 else GREEN,
                             on_click=[cs("PlayLevel", k + 1)], extra_children=[
-                                text("Number", str(k + 1), (200, 70), (0, 30), font=56, bold=True),
-                                text("Subject", subjects[k], (200, 50), (0, -45), font=30, bold=True),
-                                button("Lock", "", (220, 170), (0, 0), "#B0B8C0", "icon/lock",
+                                text("Number", str(k + 1), (180, 64), (0, 28), font=52, bold=True),
+                                text("Subject", subjects[k], (180, 46), (0, -42), font=28, bold=True),
+                                button("Lock", "", (200, 150), (0, 0), "#B0B8C0", "icon/lock",
                                        on_click=[cs("CheckPanel", k + 1)])]))
         locks.append("Canvas/Panel/Grid/Class%d/Lock" % (k + 1))
     dialog = lambda name, lines, yes, no: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
@@ -420,17 +422,17 @@ def class_selection():
                 image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
             # The title goes with the classes: during the bus and the door taps it would ask too early.
-            panel("Panel", (1140, 450), [
-                image("Title", (760, 110), (0, 16), CREAM, anchor=(0.5, 1), pivot=(0.5, 0), rounded=True, children=[
-                    text("Text", "Pick your class", (720, 100), font=54, bold=True)]),
-                obj("Grid", [rt((1100, 440), (0, 0))], tiles)], pos=(0, -15), modal=False, active=False),
+            panel("Panel", (1040, 370), [
+                image("Title", (600, 110), (0, 16), CREAM, anchor=(0.5, 1), pivot=(0.5, 0), rounded=True, children=[
+                    text("Text", "Pick your class", (560, 100), font=54, bold=True)]),
+                obj("Grid", [rt((1000, 330), (0, 0))], tiles)], pos=(0, -25), modal=False, active=False),
             # Below the class panel's edge: a board tapped before the door opens the panel beside it.
             panel("DoorInstruction", (640, 90), [
                 text("Text", "Tap the school door two times!", (600, 80), font=36, bold=True),
-            ], pos=(0, -285), modal=False, active=False),
+            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False),
             panel("ClassInstruction", (640, 90), [
                 text("Text", "Now tap the class board!", (600, 80), font=36, bold=True),
-            ], pos=(0, -285), modal=False, active=False),
+            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind(C, "SceneButton", "LoadScene", "MainMenu")]),
         ]),

@@ -1,0 +1,82 @@
+// The front end's screens as the game ships them: no strip, button or panel lies over
+// another or leaves the screen, on 16:9 phones, 4:3 tablets and 19.5:9 phones alike.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "frontend/frontend_fixture.h"
+#include "platform/assets.h"
+#include "platform/input.h"
+#include "platform/ui/ui.h"
+
+namespace bb::test {
+namespace {
+
+class FrontEndLayout : public FrontendTest {
+protected:
+    FrontEndLayout() {
+        Assets::get().setRoots(BB_SOURCE_ASSETS, BB_BUILD_ASSETS);
+        ui = engine->addModule(std::make_unique<UiModule>());
+    }
+
+    // The widgets drawn straight on each enabled canvas (their children lie inside them),
+    // leaving out full-screen covers and modal panels, which are meant to cover.
+    void expectNothingOverlaps() {
+        for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080)}) {
+            SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+            engine->input().setScreenSize(s);
+            step(1);
+            ui->layoutNow(*engine);
+            struct Box {
+                std::string path;
+                Rect r;
+            };
+            std::vector<Box> boxes;
+            for (Canvas* c : Canvas::enabledCanvases()) {
+                GameObject& root = c->gameObject();
+                if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
+                for (GameObject* w : root.children()) {
+                    if (!w->activeInHierarchy() || w->getComponent<Modal>()) continue;
+                    auto* rt = w->getComponent<RectTransform>();
+                    auto* g = w->getComponent<Graphic>();
+                    if (!rt || !g || !g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) continue;
+                    if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) continue;
+                    boxes.push_back({w->path(), rt->screenRect()});
+                }
+            }
+            EXPECT_GE(boxes.size(), 1u);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Rect& a = boxes[i].r;
+                EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= s.x + 0.5f && a.y + a.height <= s.y + 0.5f)
+                    << boxes[i].path << " leaves the screen";
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Rect& b = boxes[j].r;
+                    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                        << boxes[i].path << " overlaps " << boxes[j].path;
+                }
+            }
+        }
+    }
+
+    UiModule* ui = nullptr;
+};
+
+TEST_F(FrontEndLayout, NothingOverlapsOnAnyFrontEndScreenOnWideAndSquarerScreens) {
+    const struct {
+        const char* scene;
+        int tutorial;    // "Tutorial": 1 plays the class selection's bus arrival
+        double seconds;  // when the screen is what a child acts on
+    } screens[] = {{"MainMenu", 0, 16}, {"CrazyLevelScene", 0, 2}, {"Class Selection", 0, 3},
+                   {"Class Selection", 1, 10.5}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(fmt::format("{} at {} s", sc.scene, sc.seconds));
+        store().setInt(keys::PrivacyPolicy, 1);
+        store().setInt(keys::Tutorial, sc.tutorial);
+        open(sc.scene, assetFile(std::string("scenes/") + sc.scene + ".json"));
+        seconds(sc.seconds);
+        expectNothingOverlaps();
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
