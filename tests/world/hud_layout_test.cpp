@@ -218,5 +218,31 @@ TEST_F(LevelHudLayout, PausingTheRaceHidesItsButtonsAndResumingBringsThemBack) {
     }
 }
 
+TEST_F(LevelHudLayout, EveryPanelOfTheLevelFitsOnWideAndSquarerScreens) {
+    toTaskMoment(2, 8.5);
+    const char* panels[] = {"Panels/InfoBox",        "Panels/QuestInfoPanel", "Panels/PauseWindow",
+                            "Panels/SuccessBox",     "Panels/RateBox",        "Panels/GameOverWindow",
+                            "Panels/RateUSOnFailed", "Panels/SkipWindow",     "ActivityCanvas/MultipleChoicePanel",
+                            "ActivityCanvas/LevelSelectionPanel"};
+    at("ActivityCanvas")->getComponent<Canvas>()->setEnabled(true);
+    for (const char* path : panels) {
+        SCOPED_TRACE(path);
+        GameObject* panel = at(path);
+        ASSERT_NE(panel, nullptr);
+        panel->setActive(true);
+        seconds(0.5);  // past its pop-in
+        for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080), Vec2(1334, 750)}) {
+            SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+            engine->input().setScreenSize(s);
+            ui->layoutNow(*engine);
+            Rect r = panel->getComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.x + 0.5f && r.y + r.height <= s.y + 0.5f)
+                << "cut at the screen's edge: " << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+        }
+        engine->input().setScreenSize({1280, 720});
+        panel->setActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
