@@ -106,17 +106,23 @@ TriangleView MeshData::view(Vec3 offset) const {
 void MeshData::append(const MeshData& other, const Mat4& m) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-    vertices.reserve(vertices.size() + other.vertices.size());
+    // Grown geometrically (a batch appends hundreds of shapes), and the bounds widened by
+    // the new part only.
+    if (vertices.capacity() < base + other.vertices.size())
+        vertices.reserve(std::max(vertices.capacity() * 2, base + other.vertices.size()));
     for (MeshVertex v : other.vertices) {
         v.position = Vec3(m * Vec4(v.position, 1));
         Vec3 n = nm * v.normal;
         float len = glm::length(n);
         v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
+        if (vertices.empty()) bounds.min = bounds.max = v.position;
+        bounds.min = glm::min(bounds.min, v.position);
+        bounds.max = glm::max(bounds.max, v.position);
         vertices.push_back(v);
     }
-    indices.reserve(indices.size() + other.indices.size());
+    if (indices.capacity() < indices.size() + other.indices.size())
+        indices.reserve(std::max(indices.capacity() * 2, indices.size() + other.indices.size()));
     for (uint32_t i : other.indices) indices.push_back(base + i);
-    recomputeBounds();
 }
 
 // ---- primitives -----------------------------------------------------------------

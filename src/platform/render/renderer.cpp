@@ -653,11 +653,14 @@ void Renderer::Impl::rebuildStaticBatches() {
     batches.clear();
     ++batchStamp;
     batchedRenderers = 0;
+    // Each batch's vertices are merged, handed to the driver and let go before the next
+    // is merged, so that building them never holds more than one batch twice over.
     struct Bucket {
         GroupKey key;
         int cx, cz;
-        MeshData mesh;
         std::shared_ptr<Texture> texture;
+        std::vector<MeshRenderer*> renderers;  // in drawing order
+        size_t vertices = 0, indices = 0;
     };
     std::vector<Bucket> buckets;
     // Small things first, big ones (walls, floors, the ground) last: within a batch the
@@ -673,50 +676,59 @@ void Renderer::Impl::rebuildStaticBatches() {
         ++batchedRenderers;
         const Shader& sh = mr->resolvedShader();
         GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castsShadows()};
-        Mat4 m = mr->meshToWorld();
         const MeshData& src = mr->mesh();
-        Vec3 c = src.bounds.transformed(m).center();
+        Vec3 c = src.bounds.transformed(mr->meshToWorld()).center();
         int cx = static_cast<int>(std::floor(c.x / kStaticCell)), cz = static_cast<int>(std::floor(c.z / kStaticCell));
         auto it = std::find_if(buckets.begin(), buckets.end(),
                                [&](const Bucket& b) { return b.key == key && b.cx == cx && b.cz == cz; });
         if (it == buckets.end()) {
-            buckets.push_back({key, cx, cz, {}, mr->texture.ptr});
+            buckets.push_back({key, cx, cz, mr->texture.ptr, {}});
             it = buckets.end() - 1;
         }
-        size_t first = it->mesh.vertices.size();
-        it->mesh.append(src, m);
-        Color t = mr->color;
-        for (size_t i = first; i < it->mesh.vertices.size(); ++i) {
-            MeshVertex& v = it->mesh.vertices[i];
-            v.r = mulByte(v.r, t.r);
-            v.g = mulByte(v.g, t.g);
-            v.b = mulByte(v.b, t.b);
-        }
+        it->renderers.push_back(mr);
+        it->vertices += src.vertices.size();
+        it->indices += src.indices.size();
     }
+    std::vector<GpuVertex> packed;
+    std::vector<uint16_t> shortIndices;
     for (Bucket& b : buckets) {
+        MeshData mesh;
+        mesh.vertices.reserve(b.vertices);
+        mesh.indices.reserve(b.indices);
+        for (MeshRenderer* mr : b.renderers) {
+            size_t first = mesh.vertices.size();
+            mesh.append(mr->mesh(), mr->meshToWorld());
+            Color t = mr->color;
+            for (size_t i = first; i < mesh.vertices.size(); ++i) {
+                MeshVertex& v = mesh.vertices[i];
+                v.r = mulByte(v.r, t.r);
+                v.g = mulByte(v.g, t.g);
+                v.b = mulByte(v.b, t.b);
+            }
+        }
         StaticBatch sb;
         sb.key = b.key;
         sb.texture = b.texture;
-        sb.bounds = b.mesh.bounds;
-        sb.count = static_cast<GLsizei>(b.mesh.indices.size());
+        sb.bounds = mesh.bounds;
+        sb.count = static_cast<GLsizei>(mesh.indices.size());
         glGenVertexArrays(1, &sb.vao);
         glBindVertexArray(sb.vao);
         glGenBuffers(1, &sb.vbo);
         glGenBuffers(1, &sb.ibo);
-        std::vector<GpuVertex> packed(b.mesh.vertices.size());
-        for (size_t i = 0; i < packed.size(); ++i) packed[i] = gpuVertex(b.mesh.vertices[i]);
+        packed.resize(mesh.vertices.size());
+        for (size_t i = 0; i < packed.size(); ++i) packed[i] = gpuVertex(mesh.vertices[i]);
         glBindBuffer(GL_ARRAY_BUFFER, sb.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
                      GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sb.ibo);
         if (packed.size() <= 0x10000) {
-            std::vector<uint16_t> shortIndices(b.mesh.indices.begin(), b.mesh.indices.end());
+            shortIndices.assign(mesh.indices.begin(), mesh.indices.end());
             sb.indexType = GL_UNSIGNED_SHORT;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
                          shortIndices.data(), GL_STATIC_DRAW);
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.mesh.indices.size() * sizeof(uint32_t)),
-                         b.mesh.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
         }
         setMeshAttributes();
         batches.push_back(sb);
