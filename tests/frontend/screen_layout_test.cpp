@@ -67,7 +67,7 @@ TEST_F(FrontEndLayout, NothingOverlapsOnAnyFrontEndScreenOnWideAndSquarerScreens
         int tutorial;    // "Tutorial": 1 plays the class selection's bus arrival
         double seconds;  // when the screen is what a child acts on
     } screens[] = {{"MainMenu", 0, 16}, {"CrazyLevelScene", 0, 2}, {"Class Selection", 0, 3},
-                   {"Class Selection", 1, 10.5}};
+                   {"Class Selection", 1, 10.5}, {"Showroom", 0, 2}, {"CutScene", 0, 3.5}};
     for (const auto& sc : screens) {
         SCOPED_TRACE(fmt::format("{} at {} s", sc.scene, sc.seconds));
         store().setInt(keys::PrivacyPolicy, 1);
