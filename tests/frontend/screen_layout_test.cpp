@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "frontend/frontend_fixture.h"
+#include "cutscenes/TaskHint.h"
 #include "platform/assets.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input.h"
 #include "platform/ui/ui.h"
 
@@ -75,6 +77,30 @@ TEST_F(FrontEndLayout, NothingOverlapsOnAnyFrontEndScreenOnWideAndSquarerScreens
         open(sc.scene, assetFile(std::string("scenes/") + sc.scene + ".json"));
         seconds(sc.seconds);
         expectNothingOverlaps();
+    }
+}
+
+TEST_F(FrontEndLayout, TheWordsAChildMustActOnAreAlsoSaid) {
+    const struct {
+        const char* scene;
+        int tutorial;
+        double seconds;
+        const char* words;  // the object whose words are said as it shows
+    } screens[] = {{"Class Selection", 1, 10.5, "Canvas/DoorInstruction"}, {"Showroom", 0, 0.5, "MainCanvas/Title"}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.scene);
+        store().setInt(keys::PrivacyPolicy, 1);
+        store().setInt(keys::Tutorial, sc.tutorial);
+        open(sc.scene, assetFile(std::string("scenes/") + sc.scene + ".json"));
+        seconds(sc.seconds);
+        ASSERT_TRUE(shown(sc.words));
+        GameObject* g = at(sc.words);
+        auto* hint = g->getComponent<TaskHint>();
+        auto* voice = g->getComponent<AudioSource>();
+        ASSERT_TRUE(hint && voice);
+        EXPECT_TRUE(hint->said());
+        EXPECT_FALSE(hint->Sound.name.empty());
+        EXPECT_FALSE(Assets::get().findFile("audio/" + hint->Sound.name + ".ogg").empty()) << hint->Sound.name << " is built";
     }
 }
 

@@ -41,9 +41,16 @@ def playground(extra=(), door=None):
     ] + list(extra)
 
 
-def title_strip(words, font=54, width=760):
+def title_strip(words, font=54, width=760, components=()):
     return image("Title", (width, 110), (0, -24), CREAM, anchor=(0.5, 1), pivot=(0.5, 1), rounded=True, children=[
-        text("Text", words, (width - 40, 100), font=font, bold=True)])
+        text("Text", words, (width - 40, 100), font=font, bold=True)], components=components)
+
+
+def spoken(path, line):
+    """Says a voice line once, the first time the object at `path` (itself) shows: the children
+    who cannot read yet hear what the words on it ask."""
+    return [{"type": "AudioSource", "fields": {"playOnAwake": False}},
+            {"type": "TaskHint", "fields": {"watch": path, "Sound": line}}]
 
 
 # ---- prefabs --------------------------------------------------------------------------------
@@ -429,10 +436,12 @@ def class_selection():
             # Below the class panel's edge: a board tapped before the door opens the panel beside it.
             panel("DoorInstruction", (640, 90), [
                 text("Text", "Tap the school door two times!", (600, 80), font=36, bold=True),
-            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False),
+            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False,
+                  components=spoken("Canvas/DoorInstruction", "class_door")),
             panel("ClassInstruction", (640, 90), [
                 text("Text", "Now tap the class board!", (600, 80), font=36, bold=True),
-            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False),
+            ], pos=(0, 30), anchor=(0.5, 0), pivot=(0.5, 0), modal=False, active=False,
+                  components=spoken("Canvas/ClassInstruction", "class_board")),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind(C, "SceneButton", "LoadScene", "MainMenu")]),
         ]),
@@ -483,7 +492,7 @@ def showroom():
     ] + [shape("Stand%d" % k, "cylinder", (2.2, 0.2, 2.2), (k * 4, 0.05, 0), "#FFF1D6", static=True)
          for k in range(4)] + [
         canvas("MainCanvas", [
-            title_strip("Pick a pupil", width=600),
+            title_strip("Pick a pupil", width=600, components=spoken("MainCanvas/Title", "showroom_0")),
             image("Score", (200, 80), (-24, -24), CREAM, anchor=(1, 1), pivot=(1, 1), rounded=True, children=[
                 image("Star", (50, 50), (-70, 0), YELLOW, "icon/star"),
                 text("Text", "0", (140, 70), (25, 0), font=40, bold=True)]),
