@@ -143,7 +143,9 @@ TEST_F(UiPicture, APanelShowsNothingOfWhatIsUnderWhereItSaysItCovers) {
             }
         EXPECT_EQ(changed, 0);
         EXPECT_GE(covered.width * covered.height, c.coveredShare * rect.width * rect.height);
-        if (c.coveredShare == 0) EXPECT_EQ(inside, 0);
+        if (c.coveredShare == 0) {
+            EXPECT_EQ(inside, 0);
+        }
     }
 }
 
