@@ -55,6 +55,9 @@ public:
     // This frame's lists dim the whole view (a modal panel): the 3D world behind may
     // be drawn rarely while the lists themselves change at full rate.
     virtual void dimWorld() {}
+    // This frame's lists paint the window rectangle r (pixels, origin top left) fully
+    // opaque (a modal panel): what lies under it need not be drawn. Replaces the last.
+    virtual void coverWindow(Rect) {}
 };
 
 struct Vertex2D {

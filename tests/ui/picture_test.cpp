@@ -185,6 +185,48 @@ TEST_F(UiPicture, APanelWithALabelAndAHalfFilledBar) {
     EXPECT_LT(p.share(green, 325, 220, 465, 240), 0.05f);
 }
 
+// A smaller 3D view is stretched onto the window only around a modal's opaque panel:
+// the picture is the same to the pixel, though what lay under the panel before stays.
+TEST_F(UiPicture, TheScaledViewIsNotStretchedUnderAModalsPanel) {
+    if (!renderer->ok()) GTEST_SKIP() << "no GL context here";
+    renderer->forceRenderScale(0.6f);
+    addSun();
+    GameObject* wall = addShape("Wall", "box", {0, 1, 2}, Color::hex(0xD62828), {30, 30, 1});
+    GameObject* c = scene->createObject("Canvas");
+    c->addComponent<Canvas>();
+    GameObject* box = widget(c, "InfoBox", {760, 420}, {0, 0});
+    Image* img = box->addComponent<Image>();
+    img->style = ImageStyle::Rounded;
+    img->color = Color::hex(0xFFF8E7);
+    box->addComponent<Modal>();
+    GameObject* label = widget(box, "Text", {680, 200}, {0, 60});
+    Text* t = label->addComponent<Text>();
+    t->text = "Take 8 - 5 books";
+    t->fontSize = 60;
+    // A red view without the panel first: it is what lies under the panel's place.
+    box->setActive(false);
+    engine->frame(1.0 / 60);
+    draw();
+    wall->getComponent<MeshRenderer>()->color = Color::hex(0x219EBC);
+    box->setActive(true);
+    engine->frame(1.0 / 60);
+    Picture around = draw();
+    keep(around, "ui_modal_over_scaled_view");
+    renderer->coverWindow({});
+    Picture whole = draw();
+    EXPECT_EQ(differing(around, whole), 0);
+    // Told of a covered rectangle that nothing paints: the view is not drawn there.
+    box->setActive(false);
+    engine->frame(1.0 / 60);
+    renderer->coverWindow({200, 120, 240, 120});
+    Picture holed = draw();
+    renderer->coverWindow({});
+    Picture view = draw();
+    EXPECT_FALSE(holed.at(320, 180) == view.at(320, 180));
+    EXPECT_TRUE(holed.at(100, 180) == view.at(100, 180));
+    EXPECT_TRUE(holed.at(320, 60) == view.at(320, 60));
+}
+
 TEST_F(UiPicture, IconsOnRoundButtons) {
     if (!renderer->ok()) GTEST_SKIP() << "no GL context here";
     GameObject* c = scene->createObject("Canvas");

@@ -356,6 +356,7 @@ struct Renderer::Impl {
     uint64_t worldSeen = 0, overlaySeen = 0, windowSeen = 0;
     bool pictureSinceDraw = false;
     bool dimmed = false;           // this frame's overlays dim the view
+    Rect covered;                  // and paint this window rectangle opaquely (none: empty)
     bool worldKept = false;        // the scene target holds the last 3D view drawn
     double worldDrawnAt = 0;       // unscaled game time
     bool lastWasDraw = false;
@@ -1360,7 +1361,24 @@ void Renderer::Impl::drawKeptView() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    // Not under an opaque panel (the whole pixels it covers): the same quad, cut by
+    // the scissor into the bands around it, so every pixel drawn is as before.
+    const int x0 = std::clamp(static_cast<int>(std::ceil(covered.x)), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::ceil(covered.y)), 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::floor(covered.x + covered.width)), x0, width);
+    const int y1 = std::clamp(static_cast<int>(std::floor(covered.y + covered.height)), y0, height);
+    if (x1 - x0 < 16 || y1 - y0 < 16) {
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    } else {
+        const int bands[4][4] = {{0, 0, width, y0}, {0, y1, width, height}, {0, y0, x0, y1}, {x1, y0, width, y1}};
+        glEnable(GL_SCISSOR_TEST);
+        for (const auto& b : bands) {
+            if (b[2] <= b[0] || b[3] <= b[1]) continue;
+            glScissor(b[0], height - b[3], b[2] - b[0], b[3] - b[1]);  // GL counts rows from the bottom
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
@@ -1764,6 +1782,7 @@ bool Renderer::ok() const { return impl_->ok; }
 void Renderer::beginFrame(Engine&) {
     impl_->overlayCount = 0;  // the UI submits afresh each frame
     impl_->dimmed = false;
+    impl_->covered = {};
     if (!impl_->ok) return;
     impl_->refreshSize();  // the window module ran its events already
 }
@@ -1840,6 +1859,7 @@ void Renderer::setHoldStillFrames(bool on) {
 bool Renderer::holdsStillFrames() const { return impl_->holdStill; }
 const FrameCounts& Renderer::frameCounts() const { return impl_->counts; }
 void Renderer::dimWorld() { impl_->dimmed = true; }
+void Renderer::coverWindow(Rect r) { impl_->covered = r; }
 double Renderer::frameCap() const { return impl_->frameCap; }
 double Renderer::measuredFrameRate() const { return impl_->pacer.measuredRate(); }
 const FrameStats& Renderer::lastFrame() const { return impl_->stats; }

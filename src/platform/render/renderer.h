@@ -98,6 +98,7 @@ public:
     // Textures for overlays and for the video player; a null factory when !ok().
     TextureFactory& textures() override;
     void dimWorld() override;
+    void coverWindow(Rect r) override;
 
     // The window's drawable pixels, as this frame draws them.
     Vec2 windowSize() const;

@@ -388,14 +388,18 @@ void UiModule::lateFrame(Engine& e) {
             if (!lists_[i]->commands.empty()) submit_(*lists_[i], canvases_[i].canvas->sortOrder);
         if (!guiList_->commands.empty()) submit_(*guiList_, kGuiSortOrder);
     }
-    // A dimmed view behind a panel need not be drawn at full rate.
+    // A dimmed view behind a panel need not be drawn at full rate, nor under it.
     if (dimsWorld_)
-        if (auto* target = e.module<OverlayTarget>()) target->dimWorld();
+        if (auto* target = e.module<OverlayTarget>()) {
+            target->dimWorld();
+            if (submit_) target->coverWindow(covered_);  // (only lists drawn cover anything)
+        }
 }
 
 void UiModule::draw() {
     while (lists_.size() < canvases_.size()) lists_.push_back(std::make_unique<DrawList2D>());
     dimsWorld_ = false;
+    covered_ = {};
     // The state tints of the buttons' graphics.
     stateTint_.clear();
     for (const Node& n : nodes_) {
@@ -448,6 +452,8 @@ void UiModule::draw() {
                 Rect covered = g && tint.a > 0 ? g->coveredRect(paint, r, tint) : Rect{};
                 addRectAround(list, {0, 0, windowSize_.x, windowSize_.y}, covered, d);
                 dimsWorld_ = true;
+                // The panel of the modal drawn last is over everything drawn before it.
+                covered_ = covered;
             }
             if (!g || tint.a <= 0) continue;
             g->draw(paint, r, tint);

@@ -151,6 +151,7 @@ private:
     std::vector<std::unique_ptr<DrawList2D>> lists_;
     std::unique_ptr<DrawList2D> guiList_;
     std::vector<const DrawList2D*> submitted_;
+    Rect covered_;  // the window pixels this frame's last modal panel paints opaquely
     std::vector<GuiPointer> guiPointers_;
     std::vector<Rect> guiBlockers_, guiBlockersNext_;
     bool layoutDirty_ = false;
