@@ -6,6 +6,7 @@
 #include "levelplay/HomePopUp.h"
 #include "levelplay/NewHealthBarC.h"
 #include "levelplay/NextActivate.h"
+#include "levelplay/NotifierPlacement.h"
 #include "levelplay/OffObjects.h"
 #include "levelplay/OnoffObjectsLevel.h"
 #include "levelplay/PanelCover.h"
@@ -39,6 +40,7 @@ void registerLevelplayClasses() {
     r.add<OnoffObjectsLevel>("OnoffObjectsLevel");
     r.add<OffObjects>("OffObjects");
     r.add<PanelCover>("PanelCover");
+    r.add<NotifierPlacement>("NotifierPlacement");
     r.add<NextActivate>("NextActivate");
     r.add<ControllsOff>("ControllsOff");
     r.add<StopOnDetect>("StopOnDetect");

@@ -2,11 +2,16 @@
 // overlaps anything else, on 16:9 and 4:3 screens alike, with the task's own buttons
 // and counters shown as they come up during the task; and the task is written there.
 // Behind the success panel nothing of the task is left to tap or read.
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "levelplay/level_fixture.h"
+#include "activities/ChemistryPracticle.h"
 #include "cutscenes/TaskHint.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/font.h"
 #include "platform/ui/ui_module.h"
 
 namespace bb::test {
@@ -63,6 +68,9 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
         {6, 7.5, {{"ThrowBar/MissedImageEffect", true}}},
         {6, 7.5, {{"ThrowBar/GoalImageEffect", true}}},
         {7, 5, {}},
+        // Quest 0's "Excellent.." as the books reach the front table (the walk there is the
+        // playthroughs' business).
+        {0, 10.5, {{"HUD/Notifier", true}}},
     };
     const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {1334, 750}, {1024, 768}, {2048, 1536}, {2340, 1080}};
     for (const TaskMoment& m : moments) {
@@ -70,6 +78,7 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
         toTaskMoment(m.quest, m.afterOk);
         for (const auto& [path, on] : m.duringTask)
             if (GameObject* g = at(path)) g->setActive(on);
+        if (shown("HUD/Notifier")) step(1);  // the strip finds its place in the frame it shows
         for (Vec2 s : screens) {
             SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
             engine->input().setScreenSize(s);
@@ -84,6 +93,49 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
                     EXPECT_FALSE(overlap(r, boxes[j].r)) << boxes[i].path << " overlaps " << boxes[j].path;
             }
         }
+    }
+}
+
+TEST_F(LevelHudLayout, TheNotifierLiesOverNothingWheneverItShowsFromOkToTheTask) {
+    // The teacher's lines, the pupil's reply (levels 4 and 6 keep it up as the controls come
+    // back) and the lab's instructions once its table is tapped, looked at every quarter second.
+    const TaskMoment moments[] = {{0, 10.5, {}}, {1, 0.5, {}}, {2, 8.5, {}}, {3, 12.5, {}},
+                                  {4, 11, {}},   {5, 12.5, {}}, {6, 7.5, {}}, {7, 5, {}}};
+    const bool haveFont = !FontLibrary::fontPath(FontStyle::Regular, false).empty();
+    FontLibrary fonts;
+    for (const TaskMoment& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, 0);
+        int looks = 0;
+        for (double t = 0; t < m.afterOk + 12; t += 0.25) {
+            if (m.quest == 1 && t == m.afterOk) controller()->getComponent<ChemistryPracticle>()->Instruction();  // the table tapped
+            seconds(0.25);
+            if (!shown("HUD/Notifier")) continue;
+            ++looks;
+            for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080)}) {
+                SCOPED_TRACE(fmt::format("{:.2f} s after OK, {} x {}", t + 0.25, s.x, s.y));
+                engine->input().setScreenSize(s);
+                ui->layoutNow(*engine);
+                std::vector<Box> boxes = widgets();
+                auto strip = std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.path == "HUD/Notifier"; });
+                ASSERT_NE(strip, boxes.end());
+                const std::string line = textOf("HUD/Notifier");
+                for (const Box& b : boxes)
+                    if (b.path != strip->path) EXPECT_FALSE(overlap(strip->r, b.r)) << "\"" << line << "\" over " << b.path;
+                // And the line is inside the strip: two lines at most, laid out as drawn.
+                if (!haveFont) continue;
+                auto* text = at("HUD/Notifier/Text")->getComponent<Text>();
+                const Rect box = text->getComponent<RectTransform>()->screenRect();
+                TextStyle style;
+                style.pixels = static_cast<int>(std::lround(text->fontSize * at("HUD")->getComponent<Canvas>()->scaleFactor()));
+                TextLayout laid;
+                layoutText(fonts, line, style, {std::round(box.width), std::round(box.height)}, laid);
+                EXPECT_LE(laid.lines, 2) << "\"" << line << "\"";
+                EXPECT_LE(laid.extent.y, box.height + 0.5f) << "\"" << line << "\"";
+            }
+            engine->input().setScreenSize({1280, 720});
+        }
+        if (m.quest != 7) EXPECT_GT(looks, 0) << "the notifier never showed";
     }
 }
 
