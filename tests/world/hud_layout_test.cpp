@@ -120,8 +120,11 @@ TEST_F(LevelHudLayout, TheNotifierLiesOverNothingWheneverItShowsFromOkToTheTask)
                 auto strip = std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.path == "HUD/Notifier"; });
                 ASSERT_NE(strip, boxes.end());
                 const std::string line = textOf("HUD/Notifier");
-                for (const Box& b : boxes)
-                    if (b.path != strip->path) EXPECT_FALSE(overlap(strip->r, b.r)) << "\"" << line << "\" over " << b.path;
+                for (const Box& b : boxes) {
+                    if (b.path != strip->path) {
+                        EXPECT_FALSE(overlap(strip->r, b.r)) << "\"" << line << "\" over " << b.path;
+                    }
+                }
                 // And the line is inside the strip: two lines at most, laid out as drawn.
                 if (!haveFont) continue;
                 auto* text = at("HUD/Notifier/Text")->getComponent<Text>();
@@ -135,7 +138,9 @@ TEST_F(LevelHudLayout, TheNotifierLiesOverNothingWheneverItShowsFromOkToTheTask)
             }
             engine->input().setScreenSize({1280, 720});
         }
-        if (m.quest != 7) EXPECT_GT(looks, 0) << "the notifier never showed";
+        if (m.quest != 7) {
+            EXPECT_GT(looks, 0) << "the notifier never showed";
+        }
     }
 }
 
