@@ -10,12 +10,8 @@ void TaskHint::reflect(ClassBuilder<TaskHint>& c) {
 }
 
 namespace {
-// Shown: on, and on a canvas that is drawn (a panel over the level switches that off).
-bool drawn(const Ref<GameObject>& g) {
-    if (!g || !g->activeInHierarchy()) return false;
-    Canvas* c = g->getComponentInParent<Canvas>();
-    return !c || c->enabled();
-}
+// A panel over the level switches the watched canvas off, its object left on.
+bool drawn(const Ref<GameObject>& g) { return g && drawnByCanvases(*g); }
 }  // namespace
 
 void TaskHint::start() { show(drawn(watch)); }

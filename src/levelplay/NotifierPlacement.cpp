@@ -13,16 +13,6 @@ void NotifierPlacement::reflect(ClassBuilder<NotifierPlacement>& c) {
         .field("gap", &NotifierPlacement::gap);
 }
 
-namespace {
-// A task hint is switched by its canvas, its object left on.
-bool drawn(GameObject& g) {
-    if (!g.activeInHierarchy()) return false;
-    for (GameObject* o = &g; o; o = o->parent())
-        if (Canvas* c = o->getComponent<Canvas>(); c && !c->enabled()) return false;
-    return true;
-}
-}  // namespace
-
 void NotifierPlacement::lateUpdate() {
     GameObject* s = strip.get();
     auto* rt = s ? s->getComponent<RectTransform>() : nullptr;
@@ -38,7 +28,7 @@ void NotifierPlacement::lateUpdate() {
     for (const Ref<GameObject>& ref : avoid) {
         GameObject* g = ref.get();
         auto* w = g ? g->getComponent<RectTransform>() : nullptr;
-        if (!w || !drawn(*g)) continue;
+        if (!w || !drawnByCanvases(*g)) continue;
         below = std::max(below, -(w->position().y - w->pivot.y * w->sizeDelta.y));
         any = true;
     }

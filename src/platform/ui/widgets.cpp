@@ -433,4 +433,11 @@ void popIn(GameObject& panel) {
         p->play();
 }
 
+bool drawnByCanvases(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    for (const GameObject* o = &g; o; o = o->parent())
+        if (const Canvas* c = o->getComponent<Canvas>(); c && !c->enabled()) return false;
+    return true;
+}
+
 }  // namespace bb

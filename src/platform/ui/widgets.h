@@ -115,6 +115,11 @@ private:
     Vec2 size_{0, 0};
 };
 
+// On, and no canvas on it or above it switched off: what the UI draws of it. Scripts
+// that hide a panel switch its canvas rather than its object, so activeInHierarchy
+// alone says too much.
+bool drawnByCanvases(const GameObject& g);
+
 class CanvasGroup final : public Component {
 public:
     float alpha = 1;             // multiplies the opacity of everything below
