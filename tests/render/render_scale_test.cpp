@@ -1,6 +1,7 @@
 // The adaptive 3D scale, fed frame times of a model machine: a frame costs fixed work
-// plus work per pixel drawn (the scale squared), a display's vsync may hold each frame
-// to its pace, and the clock jitters a little.
+// plus work per pixel drawn (the scale squared) plus, below full size, the stretch onto
+// the window; a display's vsync may hold each frame to its pace, and the clock jitters a
+// little. The pixels' part is what a frame waits on the driver for, when told.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@ struct Load {
     double seconds;
     double fixedMs;   // work that no scale changes
     double pixelsMs;  // work at full size, shrinking with the scale squared
+    double scaledMs = 0;  // below full size: the stretch and the target's own costs
 };
 
 struct Trail {
@@ -23,10 +25,12 @@ struct Trail {
     float lowest = 1, highest = 0;
     int changes = 0;
     double secondsAbove = 0;  // at a scale above the one finally held
+    double secondsFull = 0;   // at full size
     std::vector<float> path;  // scales in the order taken
 };
 
-Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vsync, double hitchEvery = 0) {
+Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vsync, double hitchEvery = 0,
+               bool tellWaits = false) {
     Trail r;
     r.path.push_back(c.scale());
     uint32_t noise = 12345;
@@ -34,7 +38,8 @@ Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vs
     for (const Load& l : loads) {
         for (double t = 0; t < l.seconds;) {
             float s = c.scale();
-            double ms = l.fixedMs + l.pixelsMs * s * s;
+            double waited = l.pixelsMs * s * s;
+            double ms = l.fixedMs + waited + (s < 1 ? l.scaledMs : 0);
             noise = noise * 1664525u + 1013904223u;
             ms *= 0.97 + 0.06 * double(noise >> 8) / double(1u << 24);
             if (vsync) ms = std::ceil(ms / 16.667 - 1e-3) * 16.667;  // held to the next refresh
@@ -42,12 +47,13 @@ Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vs
                 ms = 500;  // a scene load
                 nextHitch += hitchEvery;
             }
-            if (c.frame(ms / 1000)) {
+            if (c.frame(ms / 1000, tellWaits ? std::min(waited, ms) / 1000 : -1)) {
                 ++r.changes;
                 r.path.push_back(c.scale());
             }
             r.lowest = std::min(r.lowest, c.scale());
             r.highest = std::max(r.highest, c.scale());
+            if (s >= 1) r.secondsFull += ms / 1000;
             t += ms / 1000;
             clock += ms / 1000;
         }
@@ -64,6 +70,7 @@ struct ScaleCase {
     int maxChanges;
     float floor = 0.6f, ceiling = 1.0f;
     double hitchEvery = 0;
+    bool tellWaits = false;
 };
 
 class ScaleUnderLoad : public ::testing::TestWithParam<ScaleCase> {};
@@ -74,7 +81,7 @@ TEST_P(ScaleUnderLoad, SettlesWithinItsBoundsWithoutFlicker) {
     s.minScale = k.floor;
     s.maxScale = k.ceiling;
     RenderScaleController c(s);
-    Trail r = simulate(c, k.loads, k.vsync, k.hitchEvery);
+    Trail r = simulate(c, k.loads, k.vsync, k.hitchEvery, k.tellWaits);
     std::string path;
     for (float v : r.path) path += std::to_string(v).substr(0, 4) + " ";
     EXPECT_NEAR(r.finalScale, k.finalScale, 1e-4) << "path: " << path;
@@ -107,6 +114,12 @@ const ScaleCase kScaleCases[] = {
     // Full size does not fit under vsync (two refreshes a frame), one step down does:
     // failed tries back off (after 3, 6, 12, 24, 48 s), so two minutes see five.
     {"vsync_boundary_tries_ever_less_often", {{120, 4, 13}}, true, 0.9f, 12},
+    // Frames that wait on nothing but their own work: no smaller view is tried.
+    {"work_that_no_scale_shrinks_keeps_full_size", {{20, 20, 1}}, false, 1.0f, 0, 0.6f, 1.0f, 0, true},
+    // Waits told: only the pixels' part shrinks, so the steps go as far as it takes.
+    {"told_waits_step_as_far_as_the_pixels_take_it", {{8, 10, 14}}, false, 0.6f, 2, 0.5f, 1.0f, 0, true},
+    // One step saves next to nothing (the stretch eats it) but the floor pays: kept there.
+    {"only_the_floor_paying_holds_the_floor", {{8, 10, 20, 6}}, false, 0.6f, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleUnderLoad, ::testing::ValuesIn(kScaleCases),
@@ -119,6 +132,21 @@ TEST(RenderScale, FailedTriesAtTheVsyncBoundaryCostLittleTime) {
     for (size_t i = 1; i < r.path.size(); ++i) tries += r.path[i] > r.path[i - 1] ? 1 : 0;
     EXPECT_GE(tries, 2) << "it keeps trying now and then";
     EXPECT_LE(tries, 6) << "each failed try waits twice as long as the one before";
+}
+
+// Pixels are not what these frames take: the scale tries one step and the floor, finds
+// both buy nothing, goes back to full size and tries again ever less often.
+TEST(RenderScale, StepsThatBuyNothingAreUndoneAndTriedEverLessOften) {
+    RenderScaleController c;
+    Trail r = simulate(c, {{120, 22, 0, 0}}, false);
+    std::string path;
+    for (float v : r.path) path += std::to_string(v).substr(0, 4) + " ";
+    EXPECT_FLOAT_EQ(r.finalScale, 1.0f) << path;
+    int tries = 0;
+    for (size_t i = 1; i < r.path.size(); ++i) tries += r.path[i] < r.path[i - 1] && r.path[i - 1] >= 1 ? 1 : 0;
+    EXPECT_GE(tries, 2) << "it tries again now and then: " << path;
+    EXPECT_LE(tries, 6) << "each try waits twice as long as the one before: " << path;
+    EXPECT_GT(r.secondsFull, 100) << "most of the time at full size: " << path;
 }
 
 TEST(RenderScale, JudgesAWindowOfFramesNotOne) {

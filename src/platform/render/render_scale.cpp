@@ -13,16 +13,21 @@ RenderScaleController::RenderScaleController(Settings settings) : settings_(sett
     settings_.step = std::max(settings_.step, 0.01f);
     settings_.targetFps = std::max(settings_.targetFps, 1.0);
     window_.reserve(512);
+    work_.reserve(512);
     reset(settings_.maxScale);
 }
 
 void RenderScaleController::reset(float scale) {
     scale_ = std::clamp(scale, settings_.minScale, settings_.maxScale);
     window_.clear();
+    work_.clear();
     windowSum_ = 0;
     heldSeconds_ = 0;
     probeWait_ = settings_.probeSeconds;
     probing_ = false;
+    triedFrom_ = 0;
+    downBlocked_ = 0;
+    downWait_ = settings_.retryDownSeconds;
 }
 
 float RenderScaleController::stepped(float from, int steps) const {
@@ -35,6 +40,7 @@ float RenderScaleController::stepped(float from, int steps) const {
 
 bool RenderScaleController::change(float to) {
     window_.clear();
+    work_.clear();
     windowSum_ = 0;
     heldSeconds_ = 0;
     if (std::abs(to - scale_) < 1e-4f) return false;
@@ -42,19 +48,29 @@ bool RenderScaleController::change(float to) {
     return true;
 }
 
-bool RenderScaleController::frame(double seconds) {
+bool RenderScaleController::frame(double seconds, double waitedSeconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return false;
     const Settings& s = settings_;
     window_.push_back(std::min(seconds, 1.0));
+    // Unknown waits leave no work outside the pixels: every step is then expected to
+    // pay as the pixels shrink.
+    double waited = std::isfinite(waitedSeconds) && waitedSeconds >= 0 ? std::min(waitedSeconds, seconds) : seconds;
+    work_.push_back(std::min(seconds - waited, 1.0));
     windowSum_ += seconds;
     if (windowSum_ < s.windowSeconds || static_cast<int>(window_.size()) < s.windowFrames) return false;
 
-    auto mid = window_.begin() + static_cast<std::ptrdiff_t>(window_.size() / 2);
-    std::nth_element(window_.begin(), mid, window_.end());
-    const double median = *mid;
+    auto middle = [](std::vector<double>& v) {
+        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), mid, v.end());
+        return *mid;
+    };
+    const double median = middle(window_);
+    const double work = std::min(middle(work_), median);
     const double judged = windowSum_;
     medianMs_ = median * 1000;
+    workMs_ = work * 1000;
     window_.clear();
+    work_.clear();
     windowSum_ = 0;
 
     const double budget = 1.0 / s.targetFps;
@@ -62,19 +78,50 @@ bool RenderScaleController::frame(double seconds) {
     probing_ = false;
     auto pixels = [](float a, float b) { return double(a) * a / (double(b) * b); };
 
+    if (downBlocked_ > 0) downBlocked_ -= judged;
+    if (triedFrom_ > 0) {
+        // The frames after a step down tell whether it paid.
+        const float from = triedFrom_;
+        const double before = triedFromMs_;
+        triedFrom_ = 0;
+        if (median > before * (1 - s.minGain)) {
+            if (scale_ > s.minScale + 1e-4f) {
+                // Maybe only far fewer pixels pay (the stretch costs something of its own):
+                // the floor is the last try.
+                triedFrom_ = from;
+                triedFromMs_ = before;
+                return change(s.minScale);
+            }
+            // The view's size is not what the frames wait for: back to the picture
+            // the step left, and no step down again for a while.
+            downBlocked_ = downWait_;
+            downWait_ = std::min(downWait_ * 2, s.probeSecondsMax);
+            return change(from);
+        }
+        downWait_ = s.retryDownSeconds;
+    }
+
     if (median > budget * (1 + s.slack)) {
         if (wasProbing) {
             // The try failed: back to where the rate held, and wait longer next time.
             probeWait_ = std::min(probeWait_ * 2, s.probeSecondsMax);
             return change(stepped(scale_, 1));
         }
-        // Straight to the step that would fit, were all of the frame pixels.
-        const double fits = scale_ * std::sqrt(s.aim * budget / median);
+        // A smaller view shrinks only what the frame waited for the driver's drawing.
+        auto expected = [&](float at) { return work + (median - work) * pixels(at, scale_); };
+        float to = stepped(scale_, 1);
+        if (to >= scale_ || downBlocked_ > 0 || expected(s.minScale) > median * (1 - s.minGain)) {
+            heldSeconds_ = 0;
+            return false;
+        }
+        // Straight to the step that would fit (were all of the frame pixels, when the
+        // waits are not known).
         // Under vsync a frame just over the budget reads as two periods, so the steps
         // are capped; frames over two periods took more than two whatever the display.
         const int most = median > 2 * budget * (1 + s.slack) ? 1000 : s.maxStepsDown;
-        float to = stepped(scale_, 1);
-        for (int k = 2; k <= most && to > fits + 1e-4 && to > s.minScale; ++k) to = stepped(scale_, k);
+        for (int k = 2; k <= most && expected(to) > s.aim * budget + 1e-9 && to > s.minScale; ++k) to = stepped(scale_, k);
+        triedFrom_ = scale_;
+        triedFromMs_ = median;
         return change(to);
     }
     if (wasProbing) probeWait_ = s.probeSeconds;  // the try held
