@@ -9,6 +9,8 @@
 #include "platform/assets.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 
 namespace bb::test {
@@ -77,6 +79,49 @@ TEST_F(FrontEndLayout, NothingOverlapsOnAnyFrontEndScreenOnWideAndSquarerScreens
         open(sc.scene, assetFile(std::string("scenes/") + sc.scene + ".json"));
         seconds(sc.seconds);
         expectNothingOverlaps();
+    }
+}
+
+TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfTheSideButtonsAllRoundTheCamerasCircle) {
+    store().setInt(keys::PrivacyPolicy, 1);
+    open("MainMenu", assetFile("scenes/MainMenu.json"));
+    seconds(9);  // the menu is up
+    Camera* cam = at("Main Camera")->getComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    std::vector<GameObject*> crowd;
+    for (GameObject* g : at("Stage")->children())
+        if (g->findChild("Model")) crowd.push_back(g);
+    ASSERT_GE(crowd.size(), 6u);
+    const char* buttons[] = {"MainCanvas/Player1", "MainCanvas/Player2", "MainCanvas/Modes", "MainCanvas/Parents",
+                             "MainCanvas/Title"};
+    // The camera turns 20 degrees a second: 18 s is the whole circle.
+    for (int t = 0; t < 36; ++t) {
+        for (Vec2 s : {Vec2(1280, 720), Vec2(2340, 1080)}) {
+            SCOPED_TRACE(fmt::format("{} s, {} x {}", t * 0.5, s.x, s.y));
+            engine->input().setScreenSize(s);
+            step(1);
+            ui->layoutNow(*engine);
+            for (GameObject* person : crowd) {
+                std::vector<MeshRenderer*> parts;
+                person->getComponentsInChildren<MeshRenderer>(parts);
+                Vec2 lo(1e9f), hi(-1e9f);
+                for (MeshRenderer* r : parts) {
+                    Bounds b = r->worldBounds();
+                    for (int i = 0; i < 8; ++i) {
+                        Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+                        Vec3 p = cam->worldToScreenPoint(c);
+                        lo = glm::min(lo, Vec2(p.x, s.y - p.y));
+                        hi = glm::max(hi, Vec2(p.x, s.y - p.y));
+                    }
+                }
+                for (const char* b : buttons) {
+                    Rect r = at(b)->getComponent<RectTransform>()->screenRect();
+                    EXPECT_FALSE(lo.x < r.x + r.width && r.x < hi.x && lo.y < r.y + r.height && r.y < hi.y)
+                        << person->name() << " stands behind " << b;
+                }
+            }
+        }
+        seconds(0.5);
     }
 }
 

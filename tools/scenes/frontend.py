@@ -150,8 +150,10 @@ def main_menu():
         shape("Podium", "cylinder", (5, 0.3, 5), (0, 0.15, 0), "#E9D8A6", static=True),
         pupil("Star1", 0, (-0.9, 0.3, 0)), pupil("Star2", 1, (0.9, 0.3, 0)),
         pupil("Friend1", 2, (-2.2, 0.3, 0.9), rot=(0, 160, 0)), pupil("Friend2", 3, (2.2, 0.3, 0.9), rot=(0, 200, 0)),
-        pupil("Teacher1", 0, (-3.0, 0, 2.2), teacher="maths", rot=(0, 150, 0)),
-        pupil("Teacher2", 0, (3.0, 0, 2.2), teacher="sports", rot=(0, 210, 0)),
+        # The camera circles the stage: everyone stands on it, near enough to its middle
+        # that at every turn the crowd stays between the side buttons.
+        pupil("Teacher1", 0, (-1.6, 0.3, 1.7), teacher="maths", rot=(0, 150, 0)),
+        pupil("Teacher2", 0, (1.6, 0.3, 1.7), teacher="sports", rot=(0, 210, 0)),
         obj("Center", position=[0, 0.8, 0]),
     ])
     jet = shape("Jet", "capsule", (0.5, 2.2, 0.5), (-12, 6, 6), "#D9534F", rot=(0, 0, 90), children=[
