@@ -146,7 +146,7 @@ def main_menu():
     M = "Menu"
     mm = lambda op, arg=None: bind(M, "mainmenu", op, arg)  # noqa: E731
     modes = lambda op: bind("ModeController", "Modes", op)  # noqa: E731
-    stage = obj("Stage", position=[0, 0, 0], children=[
+    stage = obj("Stage", [{"type": "ClassmateLooks", "comment": "the chosen pupil's look for Star1; no one else wears it"}], position=[0, 0, 0], children=[
         shape("Podium", "cylinder", (5, 0.3, 5), (0, 0.15, 0), "#E9D8A6", static=True),
         pupil("Star1", 0, (-0.9, 0.3, 0)), pupil("Star2", 1, (0.9, 0.3, 0)),
         pupil("Friend1", 2, (-2.2, 0.3, 0.9), rot=(0, 160, 0)), pupil("Friend2", 3, (2.2, 0.3, 0.9), rot=(0, 200, 0)),
@@ -399,6 +399,8 @@ def class_selection():
                 "Kids": ["Kid0", "Kid1", "Kid2", "Kid3"], "HeroPosition": "HeroSpot",
                 "DoorInstruction": "Canvas/DoorInstruction", "ClassInstruction": "Canvas/ClassInstruction",
                 "ClassSelectionPanel": "Canvas/Panel", "Env": "Env"}},
+            {"type": "ClassmateLooks", "comment": "the hero wears the chosen pupil's look; no kid wears it",
+             "fields": {"people": ["Hero", "Kid0", "Kid1", "Kid2", "Kid3"]}},
             {"type": "TouchClassSelection", "fields": {"ClassSelectionPanel": "Canvas/Panel"}},
             {"type": "Fadeinout", "fields": {}},
             {"type": "SceneButton"}]),
@@ -564,7 +566,8 @@ def story():
             obj("CamA"), obj("CamB"),
             obj("Orbit", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 3}}], position=[0, 2, -5])]),
         sun(),
-        obj("Shots", children=shot_objects),
+        obj("Shots", [{"type": "ClassmateLooks", "comment": "the story's pupil (look 0) is the one the child chose"}],
+            children=shot_objects),
         canvas("Canvas", [
             image("Panel", (1100, 170), (0, 30), CREAM, anchor=(0.5, 0), pivot=(0.5, 0), rounded=True, children=[
                 text("Text", "", (1040, 150), (0, 0), font=32, align=3)]),
