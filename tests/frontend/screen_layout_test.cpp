@@ -131,7 +131,10 @@ TEST_F(FrontEndLayout, TheWordsAChildMustActOnAreAlsoSaid) {
         int tutorial;
         double seconds;
         const char* words;  // the object whose words are said as it shows
-    } screens[] = {{"Class Selection", 1, 10.5, "Canvas/DoorInstruction"}, {"Showroom", 0, 0.5, "MainCanvas/Title"}};
+    } screens[] = {{"Class Selection", 1, 10.5, "Canvas/DoorInstruction"},
+                   {"Class Selection", 0, 3, "Canvas/Panel/Title"},
+                   {"CrazyLevelScene", 0, 2, "Canvas/Title"},
+                   {"Showroom", 0, 0.5, "MainCanvas/Title"}};
     for (const auto& sc : screens) {
         SCOPED_TRACE(sc.scene);
         store().setInt(keys::PrivacyPolicy, 1);

@@ -312,7 +312,7 @@ def level_map():
         sky_camera(pos=(0, 4, -9), rot=(14, 0, 0)),
     ] + playground() + [
         canvas("Canvas", [
-            title_strip("Pick a level"),
+            title_strip("Pick a level", components=spoken("Canvas/Title", "map_0")),
             obj("Levels", [rt((1240, 480), (0, -30))], buttons),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind("Map", "SceneButton", "LoadScene", "MainMenu")]),
@@ -435,7 +435,8 @@ def class_selection():
             # The title goes with the classes: during the bus and the door taps it would ask too early.
             panel("Panel", (1040, 370), [
                 image("Title", (600, 110), (0, 16), CREAM, anchor=(0.5, 1), pivot=(0.5, 0), rounded=True, children=[
-                    text("Text", "Pick your class", (560, 100), font=54, bold=True)]),
+                    text("Text", "Pick your class", (560, 100), font=54, bold=True)],
+                      components=spoken("Canvas/Panel/Title", "class_pick")),
                 obj("Grid", [rt((1000, 330), (0, 0))], tiles)], pos=(0, -25), modal=False, active=False),
             # Below the class panel's edge: a board tapped before the door opens the panel beside it.
             panel("DoorInstruction", (640, 90), [
