@@ -1,7 +1,7 @@
 // The adaptive 3D scale, fed frame times of a model machine: a frame costs fixed work
 // plus work per pixel drawn (the scale squared) plus, below full size, the stretch onto
 // the window; a display's vsync may hold each frame to its pace, and the clock jitters a
-// little. The pixels' part is what a frame waits on the driver for, when told.
+// little.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,8 +29,7 @@ struct Trail {
     std::vector<float> path;  // scales in the order taken
 };
 
-Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vsync, double hitchEvery = 0,
-               bool tellWaits = false) {
+Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vsync, double hitchEvery = 0) {
     Trail r;
     r.path.push_back(c.scale());
     uint32_t noise = 12345;
@@ -38,8 +37,7 @@ Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vs
     for (const Load& l : loads) {
         for (double t = 0; t < l.seconds;) {
             float s = c.scale();
-            double waited = l.pixelsMs * s * s;
-            double ms = l.fixedMs + waited + (s < 1 ? l.scaledMs : 0);
+            double ms = l.fixedMs + l.pixelsMs * s * s + (s < 1 ? l.scaledMs : 0);
             noise = noise * 1664525u + 1013904223u;
             ms *= 0.97 + 0.06 * double(noise >> 8) / double(1u << 24);
             if (vsync) ms = std::ceil(ms / 16.667 - 1e-3) * 16.667;  // held to the next refresh
@@ -47,7 +45,7 @@ Trail simulate(RenderScaleController& c, const std::vector<Load>& loads, bool vs
                 ms = 500;  // a scene load
                 nextHitch += hitchEvery;
             }
-            if (c.frame(ms / 1000, tellWaits ? std::min(waited, ms) / 1000 : -1)) {
+            if (c.frame(ms / 1000)) {
                 ++r.changes;
                 r.path.push_back(c.scale());
             }
@@ -70,7 +68,6 @@ struct ScaleCase {
     int maxChanges;
     float floor = 0.6f, ceiling = 1.0f;
     double hitchEvery = 0;
-    bool tellWaits = false;
 };
 
 class ScaleUnderLoad : public ::testing::TestWithParam<ScaleCase> {};
@@ -81,7 +78,7 @@ TEST_P(ScaleUnderLoad, SettlesWithinItsBoundsWithoutFlicker) {
     s.minScale = k.floor;
     s.maxScale = k.ceiling;
     RenderScaleController c(s);
-    Trail r = simulate(c, k.loads, k.vsync, k.hitchEvery, k.tellWaits);
+    Trail r = simulate(c, k.loads, k.vsync, k.hitchEvery);
     std::string path;
     for (float v : r.path) path += std::to_string(v).substr(0, 4) + " ";
     EXPECT_NEAR(r.finalScale, k.finalScale, 1e-4) << "path: " << path;
@@ -114,10 +111,6 @@ const ScaleCase kScaleCases[] = {
     // Full size does not fit under vsync (two refreshes a frame), one step down does:
     // failed tries back off (after 3, 6, 12, 24, 48 s), so two minutes see five.
     {"vsync_boundary_tries_ever_less_often", {{120, 4, 13}}, true, 0.9f, 12},
-    // Frames that wait on nothing but their own work: no smaller view is tried.
-    {"work_that_no_scale_shrinks_keeps_full_size", {{20, 20, 1}}, false, 1.0f, 0, 0.6f, 1.0f, 0, true},
-    // Waits told: only the pixels' part shrinks, so the steps go as far as it takes.
-    {"told_waits_step_as_far_as_the_pixels_take_it", {{8, 10, 14}}, false, 0.6f, 2, 0.5f, 1.0f, 0, true},
     // One step saves next to nothing (the stretch eats it) but the floor pays: kept there.
     {"only_the_floor_paying_holds_the_floor", {{8, 10, 20, 6}}, false, 0.6f, 2},
 };

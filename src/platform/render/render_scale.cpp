@@ -13,14 +13,12 @@ RenderScaleController::RenderScaleController(Settings settings) : settings_(sett
     settings_.step = std::max(settings_.step, 0.01f);
     settings_.targetFps = std::max(settings_.targetFps, 1.0);
     window_.reserve(512);
-    work_.reserve(512);
     reset(settings_.maxScale);
 }
 
 void RenderScaleController::reset(float scale) {
     scale_ = std::clamp(scale, settings_.minScale, settings_.maxScale);
     window_.clear();
-    work_.clear();
     windowSum_ = 0;
     heldSeconds_ = 0;
     probeWait_ = settings_.probeSeconds;
@@ -40,7 +38,6 @@ float RenderScaleController::stepped(float from, int steps) const {
 
 bool RenderScaleController::change(float to) {
     window_.clear();
-    work_.clear();
     windowSum_ = 0;
     heldSeconds_ = 0;
     if (std::abs(to - scale_) < 1e-4f) return false;
@@ -48,29 +45,19 @@ bool RenderScaleController::change(float to) {
     return true;
 }
 
-bool RenderScaleController::frame(double seconds, double waitedSeconds) {
+bool RenderScaleController::frame(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return false;
     const Settings& s = settings_;
     window_.push_back(std::min(seconds, 1.0));
-    // Unknown waits leave no work outside the pixels: every step is then expected to
-    // pay as the pixels shrink.
-    double waited = std::isfinite(waitedSeconds) && waitedSeconds >= 0 ? std::min(waitedSeconds, seconds) : seconds;
-    work_.push_back(std::min(seconds - waited, 1.0));
     windowSum_ += seconds;
     if (windowSum_ < s.windowSeconds || static_cast<int>(window_.size()) < s.windowFrames) return false;
 
-    auto middle = [](std::vector<double>& v) {
-        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-        std::nth_element(v.begin(), mid, v.end());
-        return *mid;
-    };
-    const double median = middle(window_);
-    const double work = std::min(middle(work_), median);
+    auto mid = window_.begin() + static_cast<std::ptrdiff_t>(window_.size() / 2);
+    std::nth_element(window_.begin(), mid, window_.end());
+    const double median = *mid;
     const double judged = windowSum_;
     medianMs_ = median * 1000;
-    workMs_ = work * 1000;
     window_.clear();
-    work_.clear();
     windowSum_ = 0;
 
     const double budget = 1.0 / s.targetFps;
@@ -107,19 +94,17 @@ bool RenderScaleController::frame(double seconds, double waitedSeconds) {
             probeWait_ = std::min(probeWait_ * 2, s.probeSecondsMax);
             return change(stepped(scale_, 1));
         }
-        // A smaller view shrinks only what the frame waited for the driver's drawing.
-        auto expected = [&](float at) { return work + (median - work) * pixels(at, scale_); };
         float to = stepped(scale_, 1);
-        if (to >= scale_ || downBlocked_ > 0 || expected(s.minScale) > median * (1 - s.minGain)) {
+        if (to >= scale_ || downBlocked_ > 0) {
             heldSeconds_ = 0;
             return false;
         }
-        // Straight to the step that would fit (were all of the frame pixels, when the
-        // waits are not known).
+        // Straight to the step that would fit, were all of the frame pixels.
+        const double fits = scale_ * std::sqrt(s.aim * budget / median);
         // Under vsync a frame just over the budget reads as two periods, so the steps
         // are capped; frames over two periods took more than two whatever the display.
         const int most = median > 2 * budget * (1 + s.slack) ? 1000 : s.maxStepsDown;
-        for (int k = 2; k <= most && expected(to) > s.aim * budget + 1e-9 && to > s.minScale; ++k) to = stepped(scale_, k);
+        for (int k = 2; k <= most && to > fits + 1e-4 && to > s.minScale; ++k) to = stepped(scale_, k);
         triedFrom_ = scale_;
         triedFromMs_ = median;
         return change(to);

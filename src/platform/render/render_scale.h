@@ -8,16 +8,14 @@
 //     step at which the frame would fit `aim` of the budget if all of its time were
 //     pixels (at least one step, at most `maxStepsDown`, the floor at most); a median
 //     over twice the budget is slow whatever a display's vsync did to it, and goes
-//     the whole way at once. Where the caller says how long each frame waited for the
-//     driver to finish drawing, only that wait counts as pixels; the rest (scripts,
-//     physics, handing the draws over) is work no scale shrinks, and no step is taken
-//     when even the floor would not save `minGain` of the frame (a smaller view would
-//     then cost the picture and a target's memory for nothing). A step down after which
+//     the whole way at once. A step down after which
 //     the frames take as long as before (less than `minGain` saved) is followed by one
 //     to the floor, and when that saves nothing either the scale goes back to where it
 //     was and steps down no more for `retryDownSeconds` (twice as long after each such
-//     try, up to `probeSecondsMax`): on a machine whose drawing threads keep up, a
-//     smaller view would only blur the picture and hold a second target;
+//     try, up to `probeSecondsMax`): where the frames wait on the game's own work, a
+//     smaller view would only blur the picture and hold a second target. (How long a
+//     frame waits on the driver does not tell it beforehand: with few cores the drawing
+//     threads take them from the game, so pixels cost time that shows as the game's);
 //   - headroom shown (the next step up would still fit `aim` of the budget, pixels
 //     counted the same way): one step up;
 //   - holding the budget but not below it (a display's vsync hides any headroom): after
@@ -44,7 +42,7 @@ public:
         double aim = 0.9;             // of the budget, when choosing a step
         int maxStepsDown = 2;         // at one judgement (vsync doubles slow frames' times),
                                       // unless the frames took over twice the budget
-        double minGain = 0.05;        // of the frame, that a step down must be expected to save
+        double minGain = 0.05;        // of the frame, that a step down must save to be kept
         double retryDownSeconds = 6.0;
         double probeSeconds = 3.0;
         double probeSecondsMax = 48.0;
@@ -53,17 +51,12 @@ public:
     RenderScaleController();
     explicit RenderScaleController(Settings settings);
 
-    // One frame's time (seconds since the frame before) and, when known (>= 0), how
-    // much of it went waiting for the driver to finish drawing. True when scale()
-    // changed.
-    bool frame(double seconds, double waitedSeconds = -1);
+    // One frame's time (seconds since the frame before). True when scale() changed.
+    bool frame(double seconds);
 
     float scale() const { return scale_; }
     // The median frame time of the last window judged, in milliseconds (0 before one).
     double medianMs() const { return medianMs_; }
-    // Of it, the median time a frame spent on work other than waiting for the driver
-    // (0 when no waits were given).
-    double workMs() const { return workMs_; }
     const Settings& settings() const { return settings_; }
     // Starts again at `scale` (clamped), forgetting the frames seen and failed tries.
     void reset(float scale);
@@ -75,10 +68,8 @@ private:
     Settings settings_;
     float scale_ = 1;
     std::vector<double> window_;   // frame times of the window being filled
-    std::vector<double> work_;     // and their time not spent waiting for the driver
     double windowSum_ = 0;
     double medianMs_ = 0;
-    double workMs_ = 0;
     double heldSeconds_ = 0;       // at the rate without headroom shown
     double probeWait_ = 0;         // before the next blind step up
     bool probing_ = false;         // the last change was a blind step up

@@ -368,7 +368,6 @@ struct Renderer::Impl {
     double worldDrawnAt = 0;       // unscaled game time
     bool lastWasDraw = false;
     double sleptSinceDraw = 0;     // held back on purpose since the last drawn frame
-    double waitedSinceDraw = 0;    // on the driver's drawing (of the frame before, a swap)
     double nextCountTrace = 0;
     uint64_t worldDigest();
     uint64_t overlayDigest() const;
@@ -1393,28 +1392,20 @@ void Renderer::Impl::feedFrameTime() {
     auto now = Clock::now();
     bool had = rendered && lastWasDraw;
     double seconds = std::chrono::duration<double>(now - lastRender).count() - sleptSinceDraw;
-    // What the frame waited for the driver to draw is what a smaller view could save.
-    double waited = waitedSinceDraw;
     lastRender = now;
     rendered = true;
     sleptSinceDraw = 0;
-    waitedSinceDraw = 0;
     if (opt.headless || forcedScale > 0 || !had) return;
     float before = scaler.scale();
-    if (!scaler.frame(seconds, waited)) return;
+    if (!scaler.frame(seconds)) return;
     float after = scaler.scale();
-    logf("render: the 3D view at {:.0f} % of the window's size (frames took {:.1f} ms, {:.1f} ms of it not waiting "
-         "on the drawing)",
-         after * 100, scaler.medianMs(), scaler.workMs());
-    Trace::event("renderScale",
-                 {{"scale", after}, {"from", before}, {"frameMs", scaler.medianMs()}, {"workMs", scaler.workMs()}});
+    logf("render: the 3D view at {:.0f} % of the window's size (frames took {:.1f} ms)", after * 100, scaler.medianMs());
+    Trace::event("renderScale", {{"scale", after}, {"from", before}, {"frameMs", scaler.medianMs()}});
 }
 
 void Renderer::Impl::waitForLastFrame() {
     if (!frameDone) return;
-    auto t = Clock::now();
     glClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));  // a second at most
-    waitedSinceDraw += std::chrono::duration<double>(Clock::now() - t).count();
     glDeleteSync(frameDone);
     frameDone = nullptr;
 }
@@ -1472,10 +1463,7 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
             if (c != main && c->depth > main->depth) drawView(prepare(*c, light, false, cpuMs), light, cpuMs);
         if (viewFbo) {
             // Stretched to the window, smoothly; the overlays then draw sharp on top.
-            // Reading the target waits for the driver to finish drawing the view.
-            auto tk = Clock::now();
             drawKeptView();
-            waitedSinceDraw += std::chrono::duration<double>(Clock::now() - tk).count();
             worldKept = keepWorld && !picture;
         }
     }
@@ -1822,7 +1810,6 @@ void Renderer::render(Engine&) {
         auto t = Clock::now();
         SDL_GL_SwapWindow(m.window);
         swapSeconds = std::chrono::duration<double>(Clock::now() - t).count();
-        m.waitedSinceDraw += swapSeconds;
     }
     m.lastWasDraw = kind == Impl::FrameKind::Draw;
     if (m.opt.headless) return;
