@@ -388,9 +388,11 @@ struct Renderer::Impl {
     bool sceneTargetFailed = false;
     GLuint viewFbo = 0;           // where this frame's 3D view goes
     // Set when a frame's drawing has been handed to the driver; the next frame waits for
-    // it before it draws. A software driver draws on its own threads after the call
-    // returns, and where presenting waits for nothing (an offscreen surface) frames would
-    // otherwise pile up in its queue, each holding its own copy of the scene.
+    // it once its own draws are handed over, so two frames at most are in the driver's
+    // hands. A software driver draws on its own threads after the call returns, and
+    // where presenting waits for nothing (an offscreen surface) frames would otherwise
+    // pile up in its queue, each holding its own copy of the scene; waiting any earlier
+    // leaves this thread idle while the drawing threads finish the frame before.
     GLsync frameDone = nullptr;
     void waitForLastFrame();
     void markFrameDone();
@@ -1421,7 +1423,6 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
     stats = {};
     double cpuMs = 0;
     SDL_GL_MakeCurrent(window, context);
-    waitForLastFrame();
     float scale = scaleInUse(picture);
     int targetW = std::max(1, static_cast<int>(std::lround(width * scale)));
     int targetH = std::max(1, static_cast<int>(std::lround(height * scale)));
@@ -1468,6 +1469,7 @@ void Renderer::Impl::drawFrame(bool picture, bool keepWorld) {
         }
     }
     drawOverlays();
+    waitForLastFrame();
     markFrameDone();
     stats.cpuMs = cpuMs;
     stats.frameMs = msSince(t0);
@@ -1685,9 +1687,9 @@ void Renderer::Impl::drawOverKeptWorld() {
     stats = {};
     stats.renderScale = scaleInUse(false);
     SDL_GL_MakeCurrent(window, context);
-    waitForLastFrame();
     drawKeptView();
     drawOverlays();
+    waitForLastFrame();
     markFrameDone();
     stats.frameMs = msSince(t0);
 }
