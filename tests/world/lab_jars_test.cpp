@@ -64,6 +64,10 @@ TEST_F(LabJars, TheSecondExperimentsJarNumbersReadAsBigAsTheFirstOnes) {
         EXPECT_LE(h, tallest * 1.05f) << fmt::format("{:.1f} px against the first row's {:.1f}-{:.1f}", h, lowest, tallest);
     }
     for (const char* jar : first) EXPECT_FALSE(at(lab + "TableObject/" + jar)->activeInHierarchy()) << jar << " shares the table";
+    // The beaker of "Now Put 101" stands behind the row: its number is made bigger to match.
+    ASSERT_TRUE(at(lab + "TableObject/Beaker101")->activeInHierarchy());
+    const float beaker = onScreen(lab + "TableObject/Beaker101/Number").height;
+    EXPECT_GE(beaker, lowest * 0.95f) << fmt::format("101: {:.1f} px against the first row's {:.1f}", beaker, lowest);
 }
 
 }  // namespace
