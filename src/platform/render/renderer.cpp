@@ -82,6 +82,7 @@ double frameCapFromSettings(double displayHz) {
 uint64_t gRendererSerial = 0;
 
 constexpr float kStaticCell = 32.0f;  // static batches are split into cells this wide
+constexpr float kStaticPart = 4.0f;   // and drawn in parts this wide, each culled alone
 
 // The sky dome: rings of equal height of the gradient, drawn per vertex and
 // interpolated. Above the horizon the rings sit at heights (k / 12)^3 of the view
@@ -148,7 +149,33 @@ struct StaticBatch {
     Bounds bounds;
     GroupKey key;
     std::shared_ptr<Texture> texture;  // keeps key.texture alive as long as the batch
+    // Index ranges in drawing order, each culled by its own bounds: of a batch seen in
+    // part the driver gets only the vertices of the parts in view.
+    struct Part {
+        GLsizei first = 0, count = 0;
+        Bounds bounds;
+    };
+    std::vector<Part> parts;
+    // Calls draw(first, count) for each run of neighbouring parts that meet f.
+    template <class Draw>
+    void drawParts(const Frustum& f, Draw&& draw) const {
+        size_t i = 0;
+        while (i < parts.size()) {
+            if (!f.intersects(parts[i].bounds)) {
+                ++i;
+                continue;
+            }
+            GLsizei first = parts[i].first, count = 0;
+            while (i < parts.size() && f.intersects(parts[i].bounds)) count += parts[i++].count;
+            draw(first, count);
+        }
+    }
 };
+
+void drawIndexed(const StaticBatch& b, GLsizei first, GLsizei count) {
+    size_t size = b.indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    glDrawElements(GL_TRIANGLES, count, b.indexType, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * size));
+}
 
 struct Item {
     const MeshData* mesh;
@@ -156,6 +183,8 @@ struct Item {
     Color tint;
     GroupKey key;
     float distance;
+    bool inView;    // else it only shadows what is in view
+    Bounds bounds;  // in the world
 };
 
 struct SkyColours {
@@ -334,7 +363,8 @@ struct Renderer::Impl {
     std::vector<Effect> effects;
     std::vector<GpuVertex> streamV;
     std::vector<uint32_t> streamI;
-    std::vector<Group> groups;           // opaque, then transparent, then effects
+    std::vector<Group> groups;           // opaque in view, opaque shadowing only, transparent, effects
+    size_t viewGroupEnd = 0;
     size_t opaqueGroupEnd = 0;
     size_t effectGroupStart = 0;
     std::vector<MeshRenderer*> staticSeen;
@@ -424,6 +454,7 @@ struct Renderer::Impl {
     std::vector<Camera*> frameCameras;
     void findCamerasAndLight(std::vector<Camera*>& cams, Lighting& light);
     void collect(Camera& cam, const Frustum& view, const Frustum* shadowBox, const Vec3& camPos);
+    void dropUnseenShadows(const Camera& cam, const Frustum& view, const Vec3& sunTravel);
     void buildStreams(Camera& cam, const Vec3& camPos);
     void appendItem(const Item& it);
     void appendLines(LineRenderer& line, const Vec3& camPos);
@@ -665,11 +696,18 @@ void Renderer::Impl::rebuildStaticBatches() {
     batchedRenderers = 0;
     // Each batch's vertices are merged, handed to the driver and let go before the next
     // is merged, so that building them never holds more than one batch twice over.
+    // Within a batch, small things by the part of the cell they stand in, then big ones
+    // (wider than a part) the same way, so that big shapes still come after the small.
+    struct Part {
+        bool big;
+        int px, pz;
+        std::vector<MeshRenderer*> renderers;  // in drawing order
+    };
     struct Bucket {
         GroupKey key;
         int cx, cz;
         std::shared_ptr<Texture> texture;
-        std::vector<MeshRenderer*> renderers;  // in drawing order
+        std::vector<Part> parts;
         size_t vertices = 0, indices = 0;
     };
     std::vector<Bucket> buckets;
@@ -687,7 +725,8 @@ void Renderer::Impl::rebuildStaticBatches() {
         const Shader& sh = mr->resolvedShader();
         GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, mr->castsShadows()};
         const MeshData& src = mr->mesh();
-        Vec3 c = src.bounds.transformed(mr->meshToWorld()).center();
+        Bounds wb = src.bounds.transformed(mr->meshToWorld());
+        Vec3 c = wb.center();
         int cx = static_cast<int>(std::floor(c.x / kStaticCell)), cz = static_cast<int>(std::floor(c.z / kStaticCell));
         auto it = std::find_if(buckets.begin(), buckets.end(),
                                [&](const Bucket& b) { return b.key == key && b.cx == cx && b.cz == cz; });
@@ -695,7 +734,15 @@ void Renderer::Impl::rebuildStaticBatches() {
             buckets.push_back({key, cx, cz, mr->texture.ptr, {}});
             it = buckets.end() - 1;
         }
-        it->renderers.push_back(mr);
+        bool big = std::max(wb.max.x - wb.min.x, wb.max.z - wb.min.z) > kStaticPart;
+        int px = static_cast<int>(std::floor(c.x / kStaticPart)), pz = static_cast<int>(std::floor(c.z / kStaticPart));
+        auto part = std::find_if(it->parts.begin(), it->parts.end(),
+                                 [&](const Part& q) { return q.big == big && q.px == px && q.pz == pz; });
+        if (part == it->parts.end()) {
+            it->parts.push_back({big, px, pz, {}});
+            part = it->parts.end() - 1;
+        }
+        part->renderers.push_back(mr);
         it->vertices += src.vertices.size();
         it->indices += src.indices.size();
     }
@@ -705,18 +752,29 @@ void Renderer::Impl::rebuildStaticBatches() {
         MeshData mesh;
         mesh.vertices.reserve(b.vertices);
         mesh.indices.reserve(b.indices);
-        for (MeshRenderer* mr : b.renderers) {
-            size_t first = mesh.vertices.size();
-            mesh.append(mr->mesh(), mr->meshToWorld());
-            Color t = mr->color;
-            for (size_t i = first; i < mesh.vertices.size(); ++i) {
-                MeshVertex& v = mesh.vertices[i];
-                v.r = mulByte(v.r, t.r);
-                v.g = mulByte(v.g, t.g);
-                v.b = mulByte(v.b, t.b);
-            }
-        }
         StaticBatch sb;
+        std::stable_partition(b.parts.begin(), b.parts.end(), [](const Part& q) { return !q.big; });
+        for (const Part& part : b.parts) {
+            StaticBatch::Part range;
+            range.first = static_cast<GLsizei>(mesh.indices.size());
+            range.bounds.min = Vec3(std::numeric_limits<float>::max());
+            range.bounds.max = Vec3(std::numeric_limits<float>::lowest());
+            for (MeshRenderer* mr : part.renderers) {
+                size_t first = mesh.vertices.size();
+                mesh.append(mr->mesh(), mr->meshToWorld());
+                Color t = mr->color;
+                for (size_t i = first; i < mesh.vertices.size(); ++i) {
+                    MeshVertex& v = mesh.vertices[i];
+                    v.r = mulByte(v.r, t.r);
+                    v.g = mulByte(v.g, t.g);
+                    v.b = mulByte(v.b, t.b);
+                    range.bounds.min = glm::min(range.bounds.min, v.position);
+                    range.bounds.max = glm::max(range.bounds.max, v.position);
+                }
+            }
+            range.count = static_cast<GLsizei>(mesh.indices.size()) - range.first;
+            if (range.count > 0) sb.parts.push_back(range);
+        }
         sb.key = b.key;
         sb.texture = b.texture;
         sb.bounds = mesh.bounds;
@@ -755,11 +813,8 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
     staticSeen.clear();
     int mask = cam.cullingMask;
     int culled = 0;
-    auto visible = [&](const Bounds& b, bool casts) {
-        if (view.intersects(b)) return true;
-        // Off screen but maybe shadowing what is on screen.
-        return casts && shadowBox && shadowBox->intersects(b);
-    };
+    // Off screen but maybe shadowing what is on screen: kept for the shadow map only.
+    auto shadows = [&](const Bounds& b, bool casts) { return casts && shadowBox && shadowBox->intersects(b); };
     engine.forEachLoadedObject([&](GameObject* g) {
         if (mask != -1 && !(mask & (1 << (g->layer() & 31)))) return;
         for (const auto& cp : g->components()) {
@@ -783,23 +838,25 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
                 Bounds wb = mesh.bounds.transformed(m);
                 // Tiny parts (eyes, buttons) leave no shadow worth its cost.
                 bool casts = mr->castsShadows() && !transparent && glm::length(wb.extents()) > 0.06f;
-                if (!visible(wb, casts)) {
+                bool inView = view.intersects(wb);
+                if (!inView && !shadows(wb, casts)) {
                     ++culled;
                     continue;
                 }
                 GroupKey key{&sh, mr->texture.get(), mr->receiveShadows, casts};
-                items.push_back({&mesh, m, tint, key, glm::length(wb.center() - camPos)});
+                items.push_back({&mesh, m, tint, key, glm::length(wb.center() - camPos), inView, wb});
             } else if (type == typeid(Terrain)) {
                 auto* t = static_cast<Terrain*>(c);
                 Mat4 m = t->transform().localToWorld();
                 const MeshData& mesh = t->mesh();
                 Bounds wb = mesh.bounds.transformed(m);
-                if (!visible(wb, t->castShadows)) {
+                bool inView = view.intersects(wb);
+                if (!inView && !shadows(wb, t->castShadows)) {
                     ++culled;
                     continue;
                 }
                 GroupKey key{&Shader::standard(), nullptr, true, t->castShadows};
-                items.push_back({&mesh, m, Color{}, key, glm::length(wb.center() - camPos)});
+                items.push_back({&mesh, m, Color{}, key, glm::length(wb.center() - camPos), inView, wb});
             } else if (type == typeid(LineRenderer)) {
                 effects.push_back({static_cast<LineRenderer*>(c), nullptr});
             } else if (type == typeid(ParticleSystem)) {
@@ -809,6 +866,32 @@ void Renderer::Impl::collect(Camera& cam, const Frustum& view, const Frustum* sh
         }
     });
     stats.culled += culled;
+}
+
+// A shape out of view shadows only what lies along the sunlight from it, and nothing seen
+// lies lower than the lowest thing in view: when the box its bounds sweep along the light
+// down to that height misses the view, its shadow falls where nobody sees it.
+void Renderer::Impl::dropUnseenShadows(const Camera& cam, const Frustum& view, const Vec3& sunTravel) {
+    if (sunTravel.y > -0.05f) return;  // a low sun: the sweep reaches too far to tell
+    // A camera drawn over this one (an inset) sees through the same shadow map.
+    for (Camera* c : frameCameras)
+        if (c != &cam && c->depth > cam.depth) return;
+    float floor = std::numeric_limits<float>::max();
+    for (const Item& it : items)
+        if (it.inView) floor = std::min(floor, it.bounds.min.y);
+    for (const StaticBatch& b : batches)
+        if (view.intersects(b.bounds)) floor = std::min(floor, b.bounds.min.y);
+    auto unseen = [&](const Item& it) {
+        if (it.inView) return false;
+        float reach = (it.bounds.max.y - floor) / -sunTravel.y;
+        if (reach <= 0) return true;  // all that is seen stands higher
+        Bounds swept = it.bounds;
+        swept.encapsulate({it.bounds.min + sunTravel * reach, it.bounds.max + sunTravel * reach});
+        return !view.intersects(swept);
+    };
+    size_t before = items.size();
+    items.erase(std::remove_if(items.begin(), items.end(), unseen), items.end());
+    stats.culled += static_cast<int>(before - items.size());
 }
 
 // What Camera::allCameras, Light::sun and RenderSettings::find would give, in one walk
@@ -943,16 +1026,24 @@ void Renderer::Impl::buildStreams(Camera& cam, const Vec3& camPos) {
     // Opaque shapes: grouped by what they share, one call per group.
     std::vector<Item*> opaque, transparent;
     for (Item& it : items) (it.key.shader->blend == BlendMode::Opaque && it.tint.a >= 0.999f ? opaque : transparent).push_back(&it);
-    // By what they share, then near to far so that hidden pixels are never shaded.
+    // Those in view first (what only shadows is for the shadow map), by what they share,
+    // then near to far so that hidden pixels are never shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        if (a->inView != b->inView) return a->inView;
         if (!(a->key == b->key)) return a->key < b->key;
         return a->distance < b->distance;
     });
+    bool seen = true;
     for (Item* it : opaque) {
+        if (seen && !it->inView) {
+            seen = false;
+            viewGroupEnd = phaseStart = groups.size();
+        }
         uint32_t first = static_cast<uint32_t>(streamI.size());
         appendItem(*it);
         addGroup(it->key, first);
     }
+    if (seen) viewGroupEnd = groups.size();
     opaqueGroupEnd = phaseStart = groups.size();
     // See-through shapes from far to near.
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
@@ -1098,8 +1189,11 @@ View Renderer::Impl::prepare(Camera& cam, const Lighting& light, bool primary, d
     Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
     View view{&cam, vp, cam.transform().position(), Frustum::of(vp)};
     Frustum sb = Frustum::of(light.shadowMatrix);
-    collect(cam, view.frustum, light.shadows ? &sb : nullptr, view.camPos);
+    // (an inset draws no shadow map of its own: what only shadows is not for it)
+    bool shadows = light.shadows && primary;
+    collect(cam, view.frustum, shadows ? &sb : nullptr, view.camPos);
     if (primary && staticBatchesStale()) rebuildStaticBatches();
+    if (shadows) dropUnseenShadows(cam, view.frustum, glm::normalize(light.sun->direction()));
     buildStreams(cam, view.camPos);
     uploadStream();
     cpuMs += msSince(t0);
@@ -1181,7 +1275,7 @@ void Renderer::Impl::drawView(const View& view, const Lighting& light, double& c
     // Near things first, so that the depth test spares the shading of what they hide:
     // moving shapes (characters, near the camera), then static shapes by distance, then
     // flat static ground (it never casts), which lies behind everything else.
-    drawGroups(0, opaqueGroupEnd);
+    drawGroups(0, viewGroupEnd);
     staticOrder.clear();
     for (const StaticBatch& b : batches) {
         if (!view.frustum.intersects(b.bounds)) {
@@ -1196,10 +1290,12 @@ void Renderer::Impl::drawView(const View& view, const Lighting& light, double& c
     for (const auto& [d, b] : staticOrder) {
         bindGroupState(b->key, shadowsOn, fogOn);
         glBindVertexArray(b->vao);
-        glDrawElements(GL_TRIANGLES, b->count, b->indexType, nullptr);
-        ++stats.drawCalls;
+        b->drawParts(view.frustum, [&](GLsizei first, GLsizei count) {
+            drawIndexed(*b, first, count);
+            ++stats.drawCalls;
+            stats.triangles += count / 3;
+        });
         ++stats.staticBatches;
-        stats.triangles += b->count / 3;
     }
     if (cam->useSky) {
         // The sky where no opaque shape is, before anything see-through.
@@ -1292,9 +1388,11 @@ void Renderer::Impl::drawStaticCasters(const Mat4& shadowMatrix) {
     for (const StaticBatch& b : batches) {
         if (!b.key.castShadows || !box.intersects(b.bounds)) continue;
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.count, b.indexType, nullptr);
-        ++stats.drawCalls;
-        ++stats.shadowDrawCalls;
+        b.drawParts(box, [&](GLsizei first, GLsizei count) {
+            drawIndexed(b, first, count);
+            ++stats.drawCalls;
+            ++stats.shadowDrawCalls;
+        });
     }
 }
 
