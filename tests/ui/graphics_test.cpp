@@ -121,6 +121,67 @@ TEST_F(Graphics, TheFallbackFontIsOpenedOnlyForACharacterTheGameFontLacks) {
     EXPECT_EQ(smile.glyphs.size(), FontLibrary::fontPath(FontStyle::Regular, true).empty() ? 0u : 1u);
 }
 
+// Every size of a font is drawn from one open file whose size is set as each face needs
+// it: text laid out with sizes taken in turn must come out as from a file opened at
+// that size alone, pixel for pixel (a size left set by the face before shows here).
+TEST_F(Graphics, SizesTakenInTurnFromOneFontFileLookAsEachSizeAlone) {
+    if (FontLibrary::fontPath(FontStyle::Regular, false).empty()) GTEST_SKIP() << "no Andika";
+    struct Shown {
+        std::vector<Rect> quads;
+        std::vector<std::vector<uint8_t>> coverage;
+        Vec2 extent;
+        int lines = 0;
+    };
+    auto show = [](FontLibrary& fonts, int pixels, FontStyle style) {
+        TextStyle st;
+        st.pixels = pixels;
+        st.style = style;
+        st.wrap = true;
+        TextLayout l;
+        layoutText(fonts, "AVAWAY To Ta, Wo! 7 + 5 = 12? Tyre LTA", st, {pixels * 9.0f, 1000}, l);
+        Shown s{{}, {}, l.extent, l.lines};
+        for (const LaidGlyph& g : l.glyphs) {
+            s.quads.push_back(g.quad);
+            const uint8_t* page = fonts.pageCoverage(g.page);
+            std::vector<uint8_t> c;
+            int x0 = static_cast<int>(std::lround(g.uv.x * FontLibrary::kPageSize));
+            int y0 = static_cast<int>(std::lround(g.uv.y * FontLibrary::kPageSize));
+            for (int y = 0; y < static_cast<int>(g.quad.height); ++y)
+                for (int x = 0; x < static_cast<int>(g.quad.width); ++x)
+                    c.push_back(page[static_cast<size_t>(y0 + y) * FontLibrary::kPageSize + x0 + x]);
+            s.coverage.push_back(std::move(c));
+        }
+        return s;
+    };
+    struct Step {
+        int pixels;
+        FontStyle style;
+    };
+    const Step steps[] = {{18, FontStyle::Regular}, {40, FontStyle::Regular}, {18, FontStyle::Bold},
+                          {18, FontStyle::Regular}, {27, FontStyle::Regular}, {40, FontStyle::Regular}};
+    FontLibrary shared;
+    for (const Step& step : steps) {
+        Shown inTurn = show(shared, step.pixels, step.style);
+        FontLibrary alone;
+        Shown ref = show(alone, step.pixels, step.style);
+        SCOPED_TRACE(testing::Message() << step.pixels << " px, style " << static_cast<int>(step.style));
+        ASSERT_EQ(inTurn.quads.size(), ref.quads.size());
+        EXPECT_EQ(inTurn.lines, ref.lines);
+        EXPECT_EQ(inTurn.extent.x, ref.extent.x);
+        EXPECT_EQ(inTurn.extent.y, ref.extent.y);
+        for (size_t i = 0; i < ref.quads.size(); ++i) {
+            EXPECT_EQ(inTurn.quads[i].x, ref.quads[i].x) << "glyph " << i;
+            EXPECT_EQ(inTurn.quads[i].y, ref.quads[i].y) << "glyph " << i;
+            EXPECT_EQ(inTurn.quads[i].width, ref.quads[i].width) << "glyph " << i;
+            EXPECT_EQ(inTurn.quads[i].height, ref.quads[i].height) << "glyph " << i;
+            EXPECT_EQ(inTurn.coverage[i], ref.coverage[i]) << "glyph " << i;
+        }
+    }
+    // Regular and Bold are a file each, whatever the sizes.
+    bool bold = FontLibrary::fontPath(FontStyle::Bold, false) != FontLibrary::fontPath(FontStyle::Regular, false);
+    EXPECT_EQ(shared.openFiles(), bold ? 2u : 1u);
+}
+
 TEST_F(Graphics, FillAmountKeepsThatShareOfTheImage) {
     struct Case {
         const char* what;

@@ -14,13 +14,19 @@
 namespace bb {
 
 // ---- faces ----------------------------------------------------------------------
-FontFace::FontFace(TTF_Font* font, int pixels, std::function<FontFace*()> openFallback)
-    : font_(font), pixels_(pixels), openFallback_(std::move(openFallback)) {
-    height_ = static_cast<float>(TTF_FontHeight(font));
-    lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));
+FontFile::~FontFile() { TTF_CloseFont(font); }
+
+FontFace::FontFace(FontFile& file, int pixels, std::function<FontFace*()> openFallback)
+    : file_(file), pixels_(pixels), openFallback_(std::move(openFallback)) {
+    TTF_Font* f = font();
+    height_ = static_cast<float>(TTF_FontHeight(f));
+    lineSkip_ = static_cast<float>(TTF_FontLineSkip(f));
 }
 
-FontFace::~FontFace() { TTF_CloseFont(font_); }
+TTF_Font* FontFace::font() {
+    if (file_.pixels != pixels_ && TTF_SetFontSize(file_.font, pixels_) == 0) file_.pixels = pixels_;
+    return file_.font;
+}
 
 FontFace* FontFace::fallback() {
     if (!fallbackTried_) {
@@ -30,10 +36,12 @@ FontFace* FontFace::fallback() {
     return fallback_;
 }
 
-bool FontFace::provides(uint32_t cp) const { return TTF_GlyphIsProvided32(font_, cp) != 0; }
+bool FontFace::provides(uint32_t cp) const { return TTF_GlyphIsProvided32(file_.font, cp) != 0; }
 
-float FontFace::kerning(uint32_t prev, uint32_t cp) const {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp));
+float FontFace::kerning(uint32_t prev, uint32_t cp) {
+    uint64_t key = (static_cast<uint64_t>(prev) << 32) | cp;
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+    return kerning_[key] = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font(), prev, cp));
 }
 
 // ---- library --------------------------------------------------------------------
@@ -41,6 +49,7 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     faces_.clear();
+    files_.clear();
     if (initOk_) TTF_Quit();
 }
 
@@ -75,16 +84,21 @@ FontFace* FontLibrary::open(FontStyle style, int pixels, bool fallback) {
         return open(style, pixels, true);  // no Andika: DejaVu on its own, every time
     }
     std::string path = fontPath(style, fallback);
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixels);
-    if (!f) {
+    FontFile* file = nullptr;
+    if (auto it = files_.find(path); it != files_.end()) {
+        file = it->second.get();
+    } else if (TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixels)) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        file = (files_[path] = std::make_unique<FontFile>(f, pixels)).get();
+    }
+    if (!file) {
         faces_[key] = nullptr;
         if (!fallback) return open(style, pixels, true);  // no Andika: DejaVu on its own
         return nullptr;
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     std::function<FontFace*()> openFallback;
     if (!fallback) openFallback = [this, style, pixels] { return open(style, pixels, true); };
-    auto face = std::make_unique<FontFace>(f, pixels, std::move(openFallback));
+    auto face = std::make_unique<FontFace>(*file, pixels, std::move(openFallback));
     FontFace* raw = face.get();
     faces_[key] = std::move(face);
     return raw;

@@ -38,25 +38,40 @@ struct Glyph {
     float advance = 0;
 };
 
+// One open font file, shared by every pixel size of it: each open file costs
+// FreeType's and the shaper's copy of its tables (some 0.2 MB for Andika), so a size
+// is set on it as a face needs it instead of opening the file once per size.
+struct FontFile {
+    explicit FontFile(TTF_Font* f, int px) : font(f), pixels(px) {}
+    ~FontFile();
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    TTF_Font* font;
+    int pixels;  // the size it is set to now
+};
+
 class FontFace {
 public:
     // openFallback gives the face for characters this one lacks; it is called the first
     // time one is asked for (most text never needs it, and it is another font file).
-    FontFace(TTF_Font* font, int pixels, std::function<FontFace*()> openFallback);
-    ~FontFace();
+    FontFace(FontFile& file, int pixels, std::function<FontFace*()> openFallback);
     int pixels() const { return pixels_; }
     float height() const { return height_; }     // of one line's glyphs
     float lineSkip() const { return lineSkip_; }  // baseline to baseline
-    TTF_Font* font() const { return font_; }
+    // The file, set to this face's size.
+    TTF_Font* font();
     FontFace* fallback();
     bool fallbackOpened() const { return fallbackTried_; }
     bool provides(uint32_t cp) const;
-    float kerning(uint32_t prev, uint32_t cp) const;
+    // Kept per pair: laying out a label at another size would otherwise set the
+    // file's size back and forth for every line drawn each frame.
+    float kerning(uint32_t prev, uint32_t cp);
     std::unordered_map<uint32_t, Glyph> glyphs;
 
 private:
-    TTF_Font* font_;
+    FontFile& file_;
     int pixels_;
+    std::unordered_map<uint64_t, float> kerning_;
     float height_, lineSkip_;
     std::function<FontFace*()> openFallback_;
     FontFace* fallback_ = nullptr;
@@ -86,6 +101,11 @@ public:
     TextureId pageTexture(int page) const;
     size_t pageCount() const { return pages_.size(); }
     size_t glyphCount() const;
+    size_t openFiles() const { return files_.size(); }
+    // A page's coverage, kPageSize × kPageSize bytes (nullptr past the last page).
+    const uint8_t* pageCoverage(int page) const {
+        return page >= 0 && static_cast<size_t>(page) < pages_.size() ? pages_[static_cast<size_t>(page)].alpha.data() : nullptr;
+    }
 
     // The file used for a style ("" when none could be found).
     static std::string fontPath(FontStyle style, bool fallback);
@@ -102,6 +122,7 @@ private:
     FontFace* open(FontStyle style, int pixels, bool fallback);
 
     bool initDone_ = false, initOk_ = false;
+    std::unordered_map<std::string, std::unique_ptr<FontFile>> files_;  // by path
     std::unordered_map<int, std::unique_ptr<FontFace>> faces_;  // key: style × fallback × pixels
     std::vector<Page> pages_;
 };
