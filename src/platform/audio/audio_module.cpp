@@ -195,11 +195,44 @@ void AudioModule::playUiSound(const std::string& clipName, float volume) {
 }
 
 // ---- voices -----------------------------------------------------------------------
+AudioModule::Decoded* AudioModule::decodedOf(const AudioClip& clip) {
+    for (Decoded& d : decoded_)
+        if (auto c = d.clip.lock(); c.get() == &clip) return &d;
+    return nullptr;
+}
+const AudioModule::Decoded* AudioModule::decodedOf(const AudioClip& clip) const {
+    return const_cast<AudioModule*>(this)->decodedOf(clip);
+}
+
 void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (clip->chunk_ && clip->chunkDevice_ == device_) {
-        for (Decoded& d : decoded_)
-            if (d.clip.lock() == clip) d.lastPlayed = ++useClock_;
+        if (Decoded* d = decodedOf(*clip)) d->lastPlayed = ++useClock_;
         return clip->chunk_;
+    }
+    if (Decoded* d = decodedOf(*clip); d && !d->mono.empty()) {
+        // Spread back to both channels: the same bytes Mix_LoadWAV gave, without decoding.
+        const size_t frames = d->mono.size();
+        auto* c = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+        auto* buf = static_cast<int16_t*>(SDL_malloc(frames * 2 * sizeof(int16_t)));
+        if (c && buf) {
+            for (size_t i = 0; i < frames; ++i) buf[2 * i] = buf[2 * i + 1] = d->mono[i];
+            c->allocated = 1;  // Mix_FreeChunk frees both with SDL_free
+            c->abuf = reinterpret_cast<Uint8*>(buf);
+            c->alen = Uint32(frames * 2 * sizeof(int16_t));
+            c->volume = MIX_MAX_VOLUME;
+            clip->chunk_ = c;
+            clip->chunkDevice_ = device_;
+            decodedBytes_ += c->alen;
+            decodedBytes_ -= d->bytes;
+            d->bytes = c->alen;
+            d->lastPlayed = ++useClock_;
+            std::vector<int16_t>().swap(d->mono);
+            return c;
+        }
+        SDL_free(c);
+        SDL_free(buf);
+        decodedBytes_ -= d->bytes;  // no room for them: decoded again below
+        decoded_.erase(decoded_.begin() + (d - decoded_.data()));
     }
     if (clip->unplayable_) return nullptr;
     Mix_Chunk* c = g_mix->Mix_LoadWAV(clip->path().c_str());
@@ -216,6 +249,25 @@ void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     return c;
 }
 
+void AudioModule::keepOneChannel(Decoded& d, AudioClip& clip) {
+    if (clip.channels() != 1 || outChannels_ != 2 || !clip.chunk_ || clip.chunkDevice_ != device_) return;
+    const auto* c = static_cast<const Mix_Chunk*>(clip.chunk_);
+    const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
+    const size_t frames = c->alen / (2 * sizeof(int16_t));
+    if (c->alen % (2 * sizeof(int16_t)) != 0) return;
+    // Only when both channels are the same, sample for sample: kept this way, it plays
+    // again exactly as decoded.
+    for (size_t i = 0; i < frames; ++i)
+        if (s[2 * i] != s[2 * i + 1]) return;
+    std::vector<int16_t> mono(frames);
+    for (size_t i = 0; i < frames; ++i) mono[i] = s[2 * i];
+    audio_backend::releaseChunk(clip.chunk_, clip.chunkDevice_);
+    decodedBytes_ -= d.bytes;
+    d.mono = std::move(mono);
+    d.bytes = d.mono.size() * sizeof(int16_t);
+    decodedBytes_ += d.bytes;
+}
+
 void AudioModule::trimDecoded() {
     // Clips the assets let go of freed their samples themselves.
     for (size_t i = decoded_.size(); i-- > 0;)
@@ -223,14 +275,18 @@ void AudioModule::trimDecoded() {
             decodedBytes_ -= decoded_[i].bytes;
             decoded_.erase(decoded_.begin() + long(i));
         }
+    auto playing = [&](const std::shared_ptr<AudioClip>& c) {
+        return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == c; });
+    };
+    for (Decoded& d : decoded_)
+        if (auto c = d.clip.lock(); c && d.mono.empty() && !playing(c)) keepOneChannel(d, *c);
     while (decodedBytes_ > decodedBudget_) {
         Decoded* oldest = nullptr;
         std::shared_ptr<AudioClip> clip;
         for (Decoded& d : decoded_) {
             if (oldest && d.lastPlayed >= oldest->lastPlayed) continue;
             auto c = d.clip.lock();
-            bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == c; });
-            if (c && !playing) oldest = &d, clip = std::move(c);
+            if (c && !playing(c)) oldest = &d, clip = std::move(c);
         }
         if (!oldest) return;  // what is left is playing
         audio_backend::releaseChunk(clip->chunk_, clip->chunkDevice_);
@@ -239,14 +295,31 @@ void AudioModule::trimDecoded() {
     }
 }
 
-bool AudioModule::isDecoded(const AudioClip& clip) const { return device_ && clip.chunk_ && clip.chunkDevice_ == device_; }
+bool AudioModule::isDecoded(const AudioClip& clip) const {
+    if (!device_) return false;
+    if (clip.chunk_ && clip.chunkDevice_ == device_) return true;
+    const Decoded* d = decodedOf(clip);
+    return d && !d->mono.empty();
+}
 
 uint64_t AudioModule::decodedDigest(const AudioClip& clip) const {
     if (!isDecoded(clip)) return 0;
-    const Mix_Chunk* c = static_cast<const Mix_Chunk*>(clip.chunk_);
     uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (Uint32 i = 0; i < c->alen; ++i) h = (h ^ c->abuf[i]) * 1099511628211ull;
-    return h ^ c->alen;
+    auto feed = [&](const Uint8* b, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    if (clip.chunk_ && clip.chunkDevice_ == device_) {
+        const Mix_Chunk* c = static_cast<const Mix_Chunk*>(clip.chunk_);
+        feed(c->abuf, c->alen);
+        return h ^ c->alen;
+    }
+    const std::vector<int16_t>& mono = decodedOf(clip)->mono;  // as the device would get them
+    for (int16_t v : mono) {
+        const auto* b = reinterpret_cast<const Uint8*>(&v);
+        feed(b, sizeof v);
+        feed(b, sizeof v);
+    }
+    return h ^ Uint32(mono.size() * 2 * sizeof(int16_t));
 }
 
 VoiceId AudioModule::startClip(std::shared_ptr<AudioClip> clip, Ref<AudioSource> source, float scale, bool loop) {

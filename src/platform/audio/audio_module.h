@@ -39,9 +39,10 @@ struct AudioOptions {
     int channels = 64;       // voices at once on the device
     // Decoded samples kept for clips that have stopped sounding, so that a click or a
     // cheer played again starts at once; the least recently played go beyond this.
-    // A voice line decodes to some 180 KB a second: keeping every line heard would
-    // grow by megabytes a level.
-    size_t decodedBudget = size_t(3) << 20;
+    // A voice line sounds at some 180 KB a second: keeping every line heard would
+    // grow by megabytes a level. A mono clip is kept as one channel (half that) and
+    // spread to the device's two again when it next plays.
+    size_t decodedBudget = size_t(3) << 19;
 };
 
 using VoiceId = uint32_t;  // 0: none
@@ -97,7 +98,8 @@ public:
     // ---- decoded samples -------------------------------------------------------------
     // Bytes of decoded samples held on the device, for every clip.
     size_t decodedBytes() const { return decodedBytes_; }
-    // Whether a clip's samples are decoded now, and a digest of them (0: not decoded).
+    // Whether a clip's samples are decoded now (as sounding, or kept as one channel),
+    // and a digest of them as the device plays them (0: not decoded).
     bool isDecoded(const AudioClip& clip) const;
     uint64_t decodedDigest(const AudioClip& clip) const;
 
@@ -142,7 +144,14 @@ private:
         std::weak_ptr<AudioClip> clip;
         size_t bytes = 0;
         uint64_t lastPlayed = 0;  // of useClock_
+        // The one channel of a mono clip's stereo samples while no voice plays it
+        // (its chunk freed meanwhile).
+        std::vector<int16_t> mono;
     };
+    Decoded* decodedOf(const AudioClip& clip);
+    const Decoded* decodedOf(const AudioClip& clip) const;
+    // Keeps a mono clip that stopped sounding as one channel.
+    void keepOneChannel(Decoded& d, AudioClip& clip);
     std::vector<Decoded> decoded_;  // clips with samples on this device
     size_t decodedBytes_ = 0;
     size_t decodedBudget_ = 0;
