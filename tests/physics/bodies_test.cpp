@@ -42,6 +42,16 @@ TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOneOutOfItsWay) {
     EXPECT_GT(crate->transform().position().x, 0.3f);
 }
 
+// Bullet's contact pools hold a few dozen pairs; more in contact at once come from the
+// heap and rest just the same.
+TEST_F(PhysicsTest, MoreBodiesInContactThanThePoolsHoldAllComeToRest) {
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 100; ++i) balls.push_back(ball("Ball", {-9.5f + 2.0f * float(i % 10), 1, -9.5f + 2.0f * float(i / 10)}));
+    steps(100);
+    for (GameObject* b : balls) EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f) << "on the floor, not through it";
+}
+
 TEST_F(PhysicsTest, MovingADynamicBodysTransformTeleportsItAndKeepsItsVelocity) {
     GameObject* b = ball("Ball", {0, 0, 0});
     auto* rb = b->getComponent<Rigidbody>();

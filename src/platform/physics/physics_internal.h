@@ -163,12 +163,14 @@ struct ContactState {
     bool trigger = false;
 };
 
-// Bullet reserves room for 4,096 contacts up front (4 MB); a school level touches a
-// few hundred at most, and past the pool Bullet takes memory from the heap.
+// Bullet reserves room for 4,096 contacts up front (4 MB), every slot written as it
+// links its free list; a school level has at most a handful of pairs in contact at
+// once (5 in the race, 1-3 in the others), and past the pool Bullet takes memory from
+// the heap.
 inline btDefaultCollisionConstructionInfo collisionPools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
     return info;
 }
 
