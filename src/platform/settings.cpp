@@ -121,9 +121,6 @@ Settings::Outcome Settings::openWritable(int& code) {
         return Outcome::CannotWrite;
     }
     sqlite3_extended_result_codes(db_, 1);
-    // No lookaside slab (SQLite's per-connection 120 KB of small blocks, written through
-    // at open): a store of a few keys written now and then gains nothing from it.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // A retry after a failure never holds up the game waiting for a lock.
     sqlite3_busy_timeout(db_, first ? gLockWaitMs : 0);
     // WAL with full sync: a committed write is on disk before the call returns, and a
