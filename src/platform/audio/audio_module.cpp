@@ -250,15 +250,17 @@ void* AudioModule::chunkFor(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void AudioModule::keepOneChannel(Decoded& d, AudioClip& clip) {
-    if (clip.channels() != 1 || outChannels_ != 2 || !clip.chunk_ || clip.chunkDevice_ != device_) return;
+    if (d.keptWhole || !clip.chunk_ || clip.chunkDevice_ != device_) return;
     const auto* c = static_cast<const Mix_Chunk*>(clip.chunk_);
     const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
     const size_t frames = c->alen / (2 * sizeof(int16_t));
-    if (c->alen % (2 * sizeof(int16_t)) != 0) return;
+    d.keptWhole = true;
+    if (clip.channels() != 1 || outChannels_ != 2 || c->alen % (2 * sizeof(int16_t)) != 0) return;
     // Only when both channels are the same, sample for sample: kept this way, it plays
     // again exactly as decoded.
     for (size_t i = 0; i < frames; ++i)
         if (s[2 * i] != s[2 * i + 1]) return;
+    d.keptWhole = false;
     std::vector<int16_t> mono(frames);
     for (size_t i = 0; i < frames; ++i) mono[i] = s[2 * i];
     audio_backend::releaseChunk(clip.chunk_, clip.chunkDevice_);

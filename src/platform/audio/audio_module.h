@@ -147,6 +147,7 @@ private:
         // The one channel of a mono clip's stereo samples while no voice plays it
         // (its chunk freed meanwhile).
         std::vector<int16_t> mono;
+        bool keptWhole = false;  // not one channel twice over: not looked at again
     };
     Decoded* decodedOf(const AudioClip& clip);
     const Decoded* decodedOf(const AudioClip& clip) const;
