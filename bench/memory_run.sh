@@ -12,6 +12,11 @@
 #                                           headless tests play it: the median of the
 #                                           peak resident MB per level (QUEST="1 2":
 #                                           only those)
+#   bench/memory_run.sh first [RUNS]         a player's first run from the logo (the intro
+#                                           film, the menu, level 0: the frontend's
+#                                           first_run.txt without its return to the menu),
+#                                           frame by frame at 1/60 s: the peak resident MB
+#                                           and the resident MB in level 0 at its end
 #   bench/memory_run.sh size                 what an install takes: the binary and every
 #                                           file it reads at run time
 #
@@ -107,6 +112,34 @@ play)
     echo "|---|---|"
     printf '%s\n' "${table[@]}"
     ;;
+first)
+    runs=${2:-3}
+    grep -v 'load MainMenu' tests/frontend/scripts/first_run.txt >"$work/first.txt"
+    peaks=() ends=()
+    for i in $(seq 1 "$runs"); do
+        rm -rf "$work/data"
+        (exec "${gameEnv[@]}" "$game" --data-dir "$work/data" --seed 1 --dt 0.0166666667 --seconds 30 \
+            --script "$work/first.txt" --trace "$work/trace.jsonl" >/dev/null 2>&1) &
+        pid=$!
+        # Sampled four times a second; the level's figure is the highest of the last
+        # second's samples (the very last may already be the game closing down).
+        samples=(0)
+        while kill -0 "$pid" 2>/dev/null; do
+            r=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+            [ -z "$r" ] || samples+=("$r")
+            sleep 0.25
+        done
+        last=$(printf '%s\n' "${samples[@]: -4}" | sort -n | tail -1)
+        wait "$pid" || { echo "memory_run: the game failed on the first run" >&2; exit 1; }
+        grep -q '"kind":"scene".*MainScene' "$work/trace.jsonl" || echo "memory_run: run $i never reached the level" >&2
+        k=$(grep '"kind":"quit"' "$work/trace.jsonl" | tail -1 | sed -E 's/.*"peakResidentKb":([0-9]+).*/\1/')
+        peaks+=("$(awk -v k="$k" 'BEGIN {printf "%.1f", k / 1024}')")
+        ends+=("$(awk -v k="$last" 'BEGIN {printf "%.1f", k / 1024}')")
+        echo "first run $i: peak resident ${peaks[-1]} MB, in level 0 at the end ${ends[-1]} MB"
+    done
+    echo "first runs from the logo, $runs runs, $(nproc) cores: median peak $(median "${peaks[@]}") MB," \
+         "in level 0 $(median "${ends[@]}") MB"
+    ;;
 size)
     cmake --install build --prefix "$work/prefix" >/dev/null
     strip -o "$work/stripped" "$work/prefix/bin/brightbell"
@@ -121,7 +154,7 @@ size)
         /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 2>/dev/null | tail -1
     ;;
 *)
-    echo "memory_run: map [QUEST] [AT] | play [RUNS] | size" >&2
+    echo "memory_run: map [QUEST] [AT] | play [RUNS] | first [RUNS] | size" >&2
     exit 2
     ;;
 esac
