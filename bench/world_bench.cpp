@@ -4,7 +4,7 @@
 // 0.2 ms. BM_LevelDrawnFrame: a whole drawn frame (1280 x 720, offscreen, the HUD up) at
 // the task moment of a level with the minimap (second argument 1) and without it (0):
 // what the map costs (counters: our CPU before the driver draws, the render hook,
-// draw calls). Run: SDL_VIDEODRIVER=offscreen build/bin/world_bench
+// draw calls, triangles drawn in the views, moving shapes streamed). Run: SDL_VIDEODRIVER=offscreen build/bin/world_bench
 // --benchmark_filter=Drawn --benchmark_repetitions=5. BM_LevelHudFrame: the same frame
 // headless with the UI laid out and its lists built (no GL), the map off (0), on with the
 // pupil standing (1) and on with the pupil walking (2, the map drawn afresh each frame):
@@ -99,18 +99,23 @@ void BM_LevelDrawnFrame(benchmark::State& state) {
     r->setDrawEveryFrame(true);
     r->setHoldStillFrames(false);
     for (int f = 0; f < 10; ++f) engine->frame(1.0 / 60);
-    double cpu = 0, hook = 0, calls = 0;
+    double cpu = 0, hook = 0, calls = 0, triangles = 0, streamed = 0;
     for (auto _ : state) {
         engine->frame(1.0 / 60);
         r->finish();
-        cpu += r->lastFrame().cpuMs;
-        hook += r->lastFrame().frameMs;
-        calls += r->lastFrame().drawCalls;
+        const FrameStats& f = r->lastFrame();
+        cpu += f.cpuMs;
+        hook += f.frameMs;
+        calls += f.drawCalls;
+        triangles += f.triangles;
+        streamed += f.dynamicObjects;
     }
     double n = double(state.iterations());
     state.counters["cpu_ms"] = cpu / n;
     state.counters["hook_ms"] = hook / n;
     state.counters["draw_calls"] = calls / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["streamed"] = streamed / n;
     state.SetLabel(map ? "minimap on" : "minimap off");
 }
 void BM_LevelHudFrame(benchmark::State& state) {
