@@ -12,6 +12,8 @@
 #include "core/shared_values.h"
 #include "platform/device/device.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/settings.h"
 #include "support/engine_fixture.h"
 
@@ -22,6 +24,29 @@ inline std::string assetFile(const std::string& rel) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Where an object's shapes lie on the screen: the box round their corners, top-left
+// origin as the UI's rectangles.
+inline Rect screenOutline(const Camera& cam, GameObject& g) {
+    std::vector<MeshRenderer*> parts;
+    g.getComponentsInChildren<MeshRenderer>(parts);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (MeshRenderer* r : parts) {
+        Bounds b = r->worldBounds();
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+            Vec3 s = cam.worldToScreenPoint(c);
+            Vec2 p(s.x, cam.screenSize().y - s.y);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+inline bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 class FrontendTest : public EngineTest {

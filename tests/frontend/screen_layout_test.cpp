@@ -102,21 +102,10 @@ TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfTheSideButtonsAllRoundTheCameras
             step(1);
             ui->layoutNow(*engine);
             for (GameObject* person : crowd) {
-                std::vector<MeshRenderer*> parts;
-                person->getComponentsInChildren<MeshRenderer>(parts);
-                Vec2 lo(1e9f), hi(-1e9f);
-                for (MeshRenderer* r : parts) {
-                    Bounds b = r->worldBounds();
-                    for (int i = 0; i < 8; ++i) {
-                        Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
-                        Vec3 p = cam->worldToScreenPoint(c);
-                        lo = glm::min(lo, Vec2(p.x, s.y - p.y));
-                        hi = glm::max(hi, Vec2(p.x, s.y - p.y));
-                    }
-                }
+                Rect outline = screenOutline(*cam, *person);
                 for (const char* b : buttons) {
                     Rect r = at(b)->getComponent<RectTransform>()->screenRect();
-                    EXPECT_FALSE(lo.x < r.x + r.width && r.x < hi.x && lo.y < r.y + r.height && r.y < hi.y)
+                    EXPECT_FALSE(overlap(outline, r))
                         << person->name() << " stands behind " << b;
                 }
             }

@@ -26,26 +26,7 @@ protected:
     }
 
     // The pupil's outline on the screen (top-left origin, as the UI's rectangles).
-    Rect onScreen(GameObject& model) {
-        Camera* cam = at("Main Camera")->getComponent<Camera>();
-        std::vector<MeshRenderer*> parts;
-        model.getComponentsInChildren<MeshRenderer>(parts);
-        Vec2 lo(1e9f), hi(-1e9f);
-        for (MeshRenderer* r : parts) {
-            Bounds b = r->worldBounds();
-            for (int i = 0; i < 8; ++i) {
-                Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
-                Vec3 s = cam->worldToScreenPoint(c);
-                Vec2 p(s.x, cam->screenSize().y - s.y);
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
-        }
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    }
-    static bool overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
+    Rect onScreen(GameObject& model) { return screenOutline(*at("Main Camera")->getComponent<Camera>(), model); }
 
     UiModule* ui = nullptr;
 };
