@@ -11,6 +11,10 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_module.h"
 #include "platform/window/window.h"
+#include "platform/working_set.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace bb {
 
@@ -64,6 +68,11 @@ void installPlatformModules(Engine& engine, const PlatformOptions& options) {
 #if BB_INSPECTOR
     if (Renderer* r = Renderer::of(engine); r && r->ok()) engine.addModule(std::make_unique<DebugOverlay>(engine, *r));
 #endif
+    // Last: its first release follows every module's start-up, and each frame's after
+    // the frame is drawn. Only a run a player watches (tests would pay for nothing).
+    const char* keep = std::getenv("BB_KEEP_COLD_PAGES");
+    if (options.drawing && !options.headless && !(keep && std::strcmp(keep, "1") == 0))
+        engine.addModule(std::make_unique<WorkingSetTrim>());
 }
 
 }  // namespace bb
