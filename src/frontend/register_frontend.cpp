@@ -6,6 +6,7 @@
 #include "frontend/LoadingOnMainMenu.h"
 #include "frontend/MianMenuCameraScript.h"
 #include "frontend/Modes.h"
+#include "frontend/NarrowScreenFraming.h"
 #include "frontend/ParentGate.h"
 #include "frontend/ParentSettings.h"
 #include "frontend/PrivacyPolicy.h"
@@ -29,6 +30,7 @@ void registerFrontendClasses() {
     r.add<Modes>("Modes");
     r.add<sharetext>("sharetext");
     r.add<MianMenuCameraScript>("MianMenuCameraScript");
+    r.add<NarrowScreenFraming>("NarrowScreenFraming");
     r.add<StarterSettings>("StarterSettings");
     r.add<DontDestroyOnloadC>("DontDestroyOnloadC");
     r.add<LockMouseC>("LockMouseC");

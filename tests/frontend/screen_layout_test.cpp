@@ -2,6 +2,9 @@
 // another or leaves the screen, on 16:9 phones, 4:3 tablets and 19.5:9 phones alike.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "frontend/frontend_fixture.h"
@@ -36,17 +39,24 @@ protected:
                 Rect r;
             };
             std::vector<Box> boxes;
+            // A row or group that draws nothing itself stands for its widgets.
+            std::function<void(GameObject*)> visit = [&](GameObject* w) {
+                if (!w->activeInHierarchy() || w->getComponent<Modal>()) return;
+                auto* rt = w->getComponent<RectTransform>();
+                if (!rt) return;
+                auto* g = w->getComponent<Graphic>();
+                if (!g) {
+                    for (GameObject* child : w->children()) visit(child);
+                    return;
+                }
+                if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) return;
+                if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) return;
+                boxes.push_back({w->path(), rt->screenRect()});
+            };
             for (Canvas* c : Canvas::enabledCanvases()) {
                 GameObject& root = c->gameObject();
                 if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
-                for (GameObject* w : root.children()) {
-                    if (!w->activeInHierarchy() || w->getComponent<Modal>()) continue;
-                    auto* rt = w->getComponent<RectTransform>();
-                    auto* g = w->getComponent<Graphic>();
-                    if (!rt || !g || !g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) continue;
-                    if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) continue;
-                    boxes.push_back({w->path(), rt->screenRect()});
-                }
+                for (GameObject* w : root.children()) visit(w);
             }
             EXPECT_GE(boxes.size(), 1u);
             for (size_t i = 0; i < boxes.size(); ++i) {
@@ -60,6 +70,14 @@ protected:
                 }
             }
         }
+    }
+
+    // The menu from its start until its buttons are up (the camera circles all along).
+    void openMenu() {
+        store().setInt(keys::PrivacyPolicy, 1);
+        open("MainMenu", assetFile("scenes/MainMenu.json"));
+        for (int i = 0; i < 30 * 60 && !shown("MainCanvas/Play"); ++i) step(1);
+        ASSERT_TRUE(shown("MainCanvas/Play"));
     }
 
     UiModule* ui = nullptr;
@@ -82,10 +100,8 @@ TEST_F(FrontEndLayout, NothingOverlapsOnAnyFrontEndScreenOnWideAndSquarerScreens
     }
 }
 
-TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfTheSideButtonsAllRoundTheCamerasCircle) {
-    store().setInt(keys::PrivacyPolicy, 1);
-    open("MainMenu", assetFile("scenes/MainMenu.json"));
-    seconds(9);  // the menu is up
+TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfItsButtonsAllRoundTheCamerasCircle) {
+    openMenu();
     Camera* cam = at("Main Camera")->getComponent<Camera>();
     ASSERT_NE(cam, nullptr);
     std::vector<GameObject*> crowd;
@@ -93,10 +109,10 @@ TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfTheSideButtonsAllRoundTheCameras
         if (g->findChild("Model")) crowd.push_back(g);
     ASSERT_GE(crowd.size(), 6u);
     const char* buttons[] = {"MainCanvas/Player1", "MainCanvas/Player2", "MainCanvas/Modes", "MainCanvas/Parents",
-                             "MainCanvas/Title"};
+                             "MainCanvas/Title", "MainCanvas/Play"};
     // The camera turns 20 degrees a second: 18 s is the whole circle.
     for (int t = 0; t < 36; ++t) {
-        for (Vec2 s : {Vec2(1280, 720), Vec2(2340, 1080)}) {
+        for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080)}) {
             SCOPED_TRACE(fmt::format("{} s, {} x {}", t * 0.5, s.x, s.y));
             engine->input().setScreenSize(s);
             step(1);
@@ -111,6 +127,24 @@ TEST_F(FrontEndLayout, TheMenusCrowdStaysClearOfTheSideButtonsAllRoundTheCameras
             }
         }
         seconds(0.5);
+    }
+}
+
+TEST_F(FrontEndLayout, TheMenuCameraKeepsItsWidthOnNarrowScreensAndItsFramingOnWideOnes) {
+    openMenu();
+    Camera* cam = at("Main Camera")->getComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    const float framed = cam->fieldOfView;
+    const float framedWidth = std::tan(framed * 0.5f * kDeg2Rad) * 16.0f / 9.0f;
+    // Turned and resized in turn: each shape's view, whatever came before.
+    for (Vec2 s : {Vec2(1024, 768), Vec2(768, 1024), Vec2(1280, 720), Vec2(2340, 1080), Vec2(1024, 768),
+                   Vec2(1920, 1080)}) {
+        SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+        engine->input().setScreenSize(s);
+        step(1);
+        const float width = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad) * s.x / s.y;
+        if (s.x / s.y >= 16.0f / 9.0f - 1e-3f) EXPECT_FLOAT_EQ(cam->fieldOfView, framed);
+        else EXPECT_NEAR(width, framedWidth, 1e-3f) << "as wide as at 16:9";
     }
 }
 

@@ -187,7 +187,7 @@ def main_menu():
                            "Models": ["Stage/Star1", "Stage/Star2", "Stage/Friend1", "Stage/Friend2",
                                       "Stage/Teacher1", "Stage/Teacher2"],
                            "PowerAnim": ["celebrate", "win", "clap", "dance", "clap", "win"]}}]),
-        sky_camera(pos=(0, 2.6, -7.5), rot=(10, 0, 0), extra=[{"type": "Animator", "enabled": False}]),
+        sky_camera(pos=(0, 1.5, -8.5), rot=(8, 0, 0), extra=[{"type": "Animator", "enabled": False}, {"type": "NarrowScreenFraming"}]),
         stage, jet, obj("JetStart", position=[-12, 6, 6], rotation=[0, 0, 90]),
     ] + playground() + [
         # The notice and the loading bar: PrivacyPolicy wakes before PlayVideo, so the
@@ -225,17 +225,18 @@ def main_menu():
                    pivot=(1, 0.5), on_click=[mm("Player2")]),
             button("Parents", "Parents", (230, 80), (-24, -24), CREAM, "icon/info", anchor=(1, 1), pivot=(1, 1),
                    on_click=[bind(M, "ParentSettings", "Open")], font=28),
-            obj("Row", [rt((1240, 90), (0, 20), (0.5, 0), pivot=(0.5, 0))], [
-                button("Share", "Share", (170, 80), (-510, 0), GREEN, "icon/arrow_right",
+            # Packed to fit a 4:3 tablet's width; Quit keeps a gap from the rest.
+            obj("Row", [rt((1080, 90), (0, 20), (0.5, 0), pivot=(0.5, 0))], [
+                button("Share", "Share", (170, 80), (-440, 0), GREEN, "icon/arrow_right",
                        on_click=[mm("Play_ButtonClickSound"), bind(M, "sharetext", "shareText")], font=26),
-                button("Rate", "Rate", (160, 80), (-330, 0), YELLOW, "icon/star", on_click=[mm("Rateus")], font=26),
-                button("More", "More", (160, 80), (-160, 0), BLUE, "icon/play", on_click=[mm("more")], font=26),
-                button("Facebook", "Like", (160, 80), (10, 0), BLUE, "icon/tick", on_click=[mm("fb")], font=26),
-                button("Twitter", "Tweet", (170, 80), (185, 0), BLUE, "icon/info", on_click=[mm("twitter")], font=26),
-                button("YouTube", "Watch", (170, 80), (185, 0), BLUE, "icon/play", on_click=[mm("Play_ButtonClickSound")],
+                button("Rate", "Rate", (160, 80), (-270, 0), YELLOW, "icon/star", on_click=[mm("Rateus")], font=26),
+                button("More", "More", (160, 80), (-105, 0), BLUE, "icon/play", on_click=[mm("more")], font=26),
+                button("Facebook", "Like", (160, 80), (60, 0), BLUE, "icon/tick", on_click=[mm("fb")], font=26),
+                button("Twitter", "Tweet", (170, 80), (230, 0), BLUE, "icon/info", on_click=[mm("twitter")], font=26),
+                button("YouTube", "Watch", (170, 80), (230, 0), BLUE, "icon/play", on_click=[mm("Play_ButtonClickSound")],
                        font=26),
-                button("Reset", "Reset", (170, 80), (360, 0), CORAL, "icon/restart", on_click=[mm("Reset")], font=26),
-                button("Exit", "Quit", (160, 80), (530, 0), CORAL, "icon/cross", on_click=[mm("Exitscreen")], font=26),
+                button("Reset", "Reset", (170, 80), (450, 0), CORAL, "icon/restart", on_click=[mm("Reset")], font=26),
+                button("Exit", "Quit", (160, 80), (450, 0), CORAL, "icon/cross", on_click=[mm("Exitscreen")], font=26),
             ]),
         ], sort=1, active=False),
         canvas("ModesCanvas", [
@@ -297,13 +298,14 @@ def level_map():
     buttons = []
     for i in range(12):
         col, row = i % 6, i // 6
-        x, y = -500 + col * 200, 90 - row * 210
-        buttons.append(button("Level%d" % i, "", (170, 170), (x, y), YELLOW,
+        # Six across fit a 4:3 tablet's width; two rows clear Home and Class on a 19.5:9 phone.
+        x, y = -437.5 + col * 175, 90 - row * 180
+        buttons.append(button("Level%d" % i, "", (150, 150), (x, y), YELLOW,
                               on_click=[bind("Map", "CLManager", "setLevel", i)],
                               components=[{"type": "Animator", "enabled": False, "fields": {"controller": "pulse"}}],
                               extra_children=[
-                                  image("Icon", (80, 80), (0, 22), CHARCOAL, "icon/star", extra={"raycastTarget": False}),
-                                  text("Number", str(i + 1), (160, 60), (0, -50), font=40, bold=True)]))
+                                  image("Icon", (70, 70), (0, 20), CHARCOAL, "icon/star", extra={"raycastTarget": False}),
+                                  text("Number", str(i + 1), (140, 56), (0, -44), font=38, bold=True)]))
     objects = ad_managers() + [
         obj("Map", [{"type": "CLManager", "fields": {
             "levelKey": "Quest", "container": "Canvas/Levels", "lockImage": "icon/lock",
@@ -313,7 +315,7 @@ def level_map():
     ] + playground() + [
         canvas("Canvas", [
             title_strip("Pick a level", components=spoken("Canvas/Title", "map_0")),
-            obj("Levels", [rt((1240, 480), (0, -30))], buttons),
+            obj("Levels", [rt((1050, 330), (0, -10))], buttons),
             button("Home", "Home", (200, 90), (24, 24), BLUE, "icon/home", anchor=(0, 0), pivot=(0, 0),
                    on_click=[bind("Map", "SceneButton", "LoadScene", "MainMenu")]),
             button("Classes", "Class", (220, 90), (-24, 24), GREEN, "icon/arrow_right", anchor=(1, 0), pivot=(1, 0),
