@@ -8,12 +8,16 @@ namespace bb {
 CharacterLook pupilLook(int index) {
     // Each pupil known at a glance by hair shape and shirt colour, skin tones mixed.
     CharacterLook l;
-    switch (index & 3) {
+    switch (index == kClassmateOnlyLook ? index : index & 3) {
         case 0: l.shirt = Color::hex(0xFFB703); l.hair = Color::hex(0x4A2C1A); l.hairStyle = 3; break;
         case 1: l.shirt = Color::hex(0xE76F51); l.hair = Color::hex(0x1B1B1B); l.hairStyle = 2;
                 l.skin = Color::hex(0x8D5524); break;
         case 2: l.shirt = Color::hex(0x52B788); l.hair = Color::hex(0xD9A441); l.hairStyle = 1;
                 l.skin = Color::hex(0xFFDBAC); break;
+        case kClassmateOnlyLook:  // pupil 1 recoloured: a fifth child for crowds of five
+            l.shirt = Color::hex(0xF28DB2); l.trousers = Color::hex(0x3A6EA5); l.hair = Color::hex(0xA0522D);
+            l.hairStyle = 2; l.skin = Color::hex(0xE0AC69);
+            break;
         default: l.shirt = Color::hex(0x7B61FF); l.hair = Color::hex(0x2E1B10); l.hairStyle = 0;
                  l.skin = Color::hex(0xC68642); break;
     }

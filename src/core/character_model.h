@@ -11,8 +11,9 @@ namespace bb {
 template <class C>
 class ClassBuilder;
 
-// The look of each selectable pupil (0 to 3) and of a teacher by subject
-// ("maths", "chemistry", "sports").
+// The look of each selectable pupil (0 to 3), of a classmate no child can pick
+// (kClassmateOnlyLook) and of a teacher by subject ("maths", "chemistry", "sports").
+inline constexpr int kClassmateOnlyLook = 4;
 CharacterLook pupilLook(int index);
 CharacterLook teacherLook(const std::string& subject);
 
@@ -22,7 +23,7 @@ CharacterLook teacherLook(const std::string& subject);
 //   { "type": "CharacterModel", "fields": { "teacher": "sports" } }  a teacher
 class CharacterModel : public Behaviour {
 public:
-    int pupil = 0;                        // which pupil's look (0 to 3)
+    int pupil = 0;                        // which pupil's look (0 to 3, or kClassmateOnlyLook)
     std::string teacher;                  // a teacher's subject instead ("maths", "chemistry", "sports")
     std::string controller = "humanoid";  // the model's state machine; empty: none
 

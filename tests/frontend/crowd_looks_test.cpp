@@ -39,10 +39,11 @@ TEST_F(CrowdLooks, TheFrontEndsOwnPupilWearsTheChosenLookAndNoOneElseDoes) {
     const struct {
         const char* scene;
         std::vector<std::string> me;  // who the scene shows as the child's own pupil
-    } scenes[] = {{"MainMenu", {"Stage/Star1"}},
-                  {"Class Selection", {"Hero"}},
+        bool allApart;                // one crowd seen at once: no two children alike
+    } scenes[] = {{"MainMenu", {"Stage/Star1"}, true},
+                  {"Class Selection", {"Hero"}, true},
                   {"CutScene", {"Shots/Shot0/Actors/Actor0", "Shots/Shot2/Actors/Actor0", "Shots/Shot4/Actors/Actor0",
-                                "Shots/Shot5/Actors/Actor0"}}};
+                                "Shots/Shot5/Actors/Actor0"}, false}};
     for (int chosen = 0; chosen < 4; ++chosen) {
         for (const auto& sc : scenes) {
             SCOPED_TRACE(fmt::format("pupil {} chosen, {}", chosen, sc.scene));
@@ -50,9 +51,14 @@ TEST_F(CrowdLooks, TheFrontEndsOwnPupilWearsTheChosenLookAndNoOneElseDoes) {
             store().setInt(keys::PrivacyPolicy, 1);
             open(sc.scene, assetFile(std::string("scenes/") + sc.scene + ".json"));
             int mine = 0;
+            std::vector<std::pair<std::string, Color>> shirts;
             for (const auto& [path, look] : looks()) {
                 if (std::find(sc.me.begin(), sc.me.end(), path) != sc.me.end()) EXPECT_EQ(look, chosen) << path;
                 else mine += look == chosen;
+                const Color shirt = pupilLook(look).shirt;
+                if (sc.allApart)
+                    for (const auto& [other, seen] : shirts) EXPECT_FALSE(seen == shirt) << path << " dressed as " << other;
+                shirts.emplace_back(path, shirt);
             }
             EXPECT_EQ(mine, 0) << "a second pupil in the chosen look";
         }

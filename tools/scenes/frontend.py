@@ -370,7 +370,8 @@ def class_selection():
     dialog = lambda name, lines, yes, no: canvas(name, [panel("Panel", (720, 380), [  # noqa: E731
         text("Text", lines, (660, 150), (0, 80), font=36, bold=True), yes, no])], sort=5, active=False)
     # The hero wears look 0: the classmates wear the other three, so the child tells them apart.
-    kids = [pupil("Kid%d" % i, i % 3 + 1, (-3.6 + i * 0.9, 0, 5.0), rot=(0, 180, 0)) for i in range(4)]
+    # Looks 1 to 3 and the classmates' own look 4: no two of the five (with the hero) alike.
+    kids = [pupil("Kid%d" % i, (1, 2, 3, 4)[i], (-3.6 + i * 0.9, 0, 5.0), rot=(0, 180, 0)) for i in range(4)]
     for k in kids:
         k["active"] = False
     # The door opens on its first tap and the pupil walks in on the second (TouchClassSelection).
