@@ -1,0 +1,57 @@
+// The picture a child sees when each school level hands over: the pupil stands whole in
+// it, nothing of the room between the camera and its feet, middle or head.
+#include <fmt/format.h>
+
+#include "levelplay/level_fixture.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace bb::test {
+namespace {
+
+class TaskPicture : public LevelTest {
+protected:
+    TaskPicture() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
+    PhysicsWorld* physics = nullptr;
+
+    static bool partOf(GameObject* g, GameObject* whole) {
+        for (; g; g = g->parent())
+            if (g == whole) return true;
+        return false;
+    }
+};
+
+TEST_F(TaskPicture, ThePupilStandsWholeInEveryLevelsTaskPicture) {
+    const struct {
+        int quest;
+        double afterOk;  // seconds from OK to the controls coming back
+    } moments[] = {{0, 10.5}, {1, 0.5}, {2, 8.5}, {3, 12.5}, {4, 11}, {5, 12.5}, {7, 5}};  // quest 6: the pupil's own view
+    for (const auto& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, m.afterOk);
+        GameObject* pupil = at("Pupil");
+        GameObject* camObj = at("MainCamera");
+        ASSERT_TRUE(pupil && camObj);
+        Camera* cam = camObj->getComponent<Camera>();
+        ASSERT_TRUE(cam && cam->isActiveAndEnabled());
+        physics->syncTransforms();
+        const Vec3 eye = camObj->transform().position();
+        const Vec2 screen = cam->screenSize();
+        for (float h : {0.05f, 0.6f, 1.15f}) {
+            SCOPED_TRACE(fmt::format("{} m up the pupil", h));
+            const Vec3 p = pupil->transform().position() + Vec3(0, h, 0);
+            const Vec3 s = cam->worldToScreenPoint(p);
+            EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y) << "out of the picture";
+            const float dist = glm::length(p - eye);
+            // Up to the pupil's near side (its own capsule, radius 0.3, is no cover).
+            for (const RaycastHit& hit : physics->raycastAll(eye, (p - eye) / dist, dist - 0.35f, Layers::AllLayers,
+                                                             QueryTriggerInteraction::Ignore)) {
+                if (partOf(hit.gameObject, pupil)) continue;
+                ADD_FAILURE() << hit.gameObject->path() << " stands in front of it";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
