@@ -4,6 +4,7 @@
 // Behind the success panel nothing of the task is left to tap or read.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -29,18 +30,25 @@ protected:
     // leaving out full-screen covers and modal panels, which are meant to cover.
     std::vector<Box> widgets() {
         std::vector<Box> out;
+        // A row or group that draws nothing itself stands for its widgets.
+        std::function<void(GameObject*)> visit = [&](GameObject* w) {
+            // Folded away (a panel's hidden clip scales it to nothing) or modal.
+            if (!w->activeInHierarchy() || w->getComponent<Modal>() || w->transform().localScale().x < 0.01f) return;
+            auto* rt = w->getComponent<RectTransform>();
+            if (!rt) return;
+            auto* g = w->getComponent<Graphic>();
+            if (!g) {
+                for (GameObject* child : w->children()) visit(child);
+                return;
+            }
+            if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) return;
+            if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) return;
+            out.push_back({w->path(), rt->screenRect()});
+        };
         for (Canvas* c : Canvas::enabledCanvases()) {
             GameObject& root = c->gameObject();
             if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
-            for (GameObject* w : root.children()) {
-                // Folded away (a panel's hidden clip scales it to nothing) or modal.
-                if (!w->activeInHierarchy() || w->getComponent<Modal>() || w->transform().localScale().x < 0.01f) continue;
-                auto* rt = w->getComponent<RectTransform>();
-                auto* g = w->getComponent<Graphic>();
-                if (!rt || !g || !g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) continue;
-                if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) continue;
-                out.push_back({w->path(), rt->screenRect()});
-            }
+            for (GameObject* w : root.children()) visit(w);
         }
         return out;
     }
