@@ -148,6 +148,33 @@ TEST_F(FrontEndLayout, TheMenuCameraKeepsItsWidthOnNarrowScreensAndItsFramingOnW
     }
 }
 
+TEST_F(FrontEndLayout, ALaterVisitToTheClassesShowsNothingOfTheSceneAroundTheirPanel) {
+    store().setInt(keys::PrivacyPolicy, 1);
+    store().setInt(keys::Tutorial, 0);  // the bus has come before
+    open("Class Selection", assetFile("scenes/Class Selection.json"));
+    seconds(1);
+    Camera* cam = at("Main Camera")->getComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    std::vector<MeshRenderer*> shown;
+    engine->activeScene()->forEachObject([&](GameObject* g) {
+        if (auto* mr = g->getComponent<MeshRenderer>(); mr && g->activeInHierarchy()) shown.push_back(mr);
+    });
+    for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768)}) {
+        SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+        engine->input().setScreenSize(s);
+        step(1);
+        for (MeshRenderer* mr : shown) {
+            const Bounds b = mr->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+                const Vec3 p = cam->worldToScreenPoint(c);
+                EXPECT_FALSE(p.z > 0 && p.x >= 0 && p.x <= s.x && p.y >= 0 && p.y <= s.y)
+                    << mr->gameObject().path() << " shows behind the panel's edges";
+            }
+        }
+    }
+}
+
 TEST_F(FrontEndLayout, TheWordsAChildMustActOnAreAlsoSaid) {
     const struct {
         const char* scene;

@@ -388,7 +388,9 @@ def class_selection():
                                                                            -0.08), [YELLOW, GREEN][(i + i // 4) % 2])
                       for i in range(8)])
     board["tag"] = "LevelSelection"
-    hero = pupil("Hero", 0, (0, 0, 4.6), extra=[
+    # Behind the camera until the bus arrival puts it at HeroSpot: a later visit hides only
+    # Env, and the pupil's feet would show under the class panel on a 4:3 screen.
+    hero = pupil("Hero", 0, (0, 0, -4), extra=[
         {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.2, "center": [0, 0.6, 0]}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
         {"type": "PointWalker", "fields": {"ClassSelectionObject": C, "Target": "Walk/DoorStep",
