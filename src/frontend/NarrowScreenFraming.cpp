@@ -7,23 +7,25 @@
 namespace bb {
 
 void NarrowScreenFraming::reflect(ClassBuilder<NarrowScreenFraming>& c) {
-    c.field("aspect", &NarrowScreenFraming::aspect);
+    c.order(1001)  // after CameraDirector
+        .field("aspect", &NarrowScreenFraming::aspect);
 }
 
 void NarrowScreenFraming::awake() {
     if (auto* cam = getComponent<Camera>()) framedFov_ = cam->fieldOfView;
 }
 
-void NarrowScreenFraming::update() {
+void NarrowScreenFraming::lateUpdate() {
     auto* cam = getComponent<Camera>();
-    if (!cam || framedFov_ <= 0 || aspect <= 0) return;
-    const float shape = cam->aspect();
-    if (shape >= aspect) {
-        cam->fieldOfView = framedFov_;
-        return;
+    if (!cam || aspect <= 0) return;
+    if (cam->fieldOfView != written_) framedFov_ = cam->fieldOfView;
+    float fov = framedFov_;
+    if (const float shape = cam->aspect(); shape < aspect) {
+        const float halfTan = std::tan(framedFov_ * 0.5f * kDeg2Rad) * aspect / shape;
+        fov = 2.0f * std::atan(halfTan) * kRad2Deg;
     }
-    const float halfTan = std::tan(framedFov_ * 0.5f * kDeg2Rad) * aspect / shape;
-    cam->fieldOfView = 2.0f * std::atan(halfTan) * kRad2Deg;
+    cam->fieldOfView = fov;
+    written_ = fov;
 }
 
 }  // namespace bb

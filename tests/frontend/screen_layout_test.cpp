@@ -146,6 +146,15 @@ TEST_F(FrontEndLayout, TheMenuCameraKeepsItsWidthOnNarrowScreensAndItsFramingOnW
         if (s.x / s.y >= 16.0f / 9.0f - 1e-3f) EXPECT_FLOAT_EQ(cam->fieldOfView, framed);
         else EXPECT_NEAR(width, framedWidth, 1e-3f) << "as wide as at 16:9";
     }
+    // A script that zooms sets the framing: on the narrow screen the zoom keeps its width too.
+    engine->input().setScreenSize({1024, 768});
+    step(1);
+    cam->fieldOfView = 40;
+    step(1);
+    EXPECT_NEAR(std::tan(cam->fieldOfView * 0.5f * kDeg2Rad) * 4.0f / 3.0f, std::tan(20 * kDeg2Rad) * 16.0f / 9.0f, 1e-3f);
+    engine->input().setScreenSize({1920, 1080});
+    step(1);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40);
 }
 
 TEST_F(FrontEndLayout, ALaterVisitToTheClassesShowsNothingOfTheSceneAroundTheirPanel) {

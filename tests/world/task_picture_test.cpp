@@ -1,8 +1,11 @@
 // The picture a child sees when each school level hands over: the pupil stands whole in
-// it, nothing of the room between the camera and its feet, middle or head.
+// it, nothing of the room between the camera and its feet, middle or head; and a 4:3
+// tablet cuts no one that a 16:9 screen shows whole.
 #include <fmt/format.h>
 
+#include "frontend/frontend_fixture.h"
 #include "levelplay/level_fixture.h"
+#include "core/character_model.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
@@ -14,6 +17,9 @@ protected:
     TaskPicture() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
     PhysicsWorld* physics = nullptr;
 
+    static bool inside(const Rect& r, Vec2 screen) {
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y;
+    }
     static bool partOf(GameObject* g, GameObject* whole) {
         for (; g; g = g->parent())
             if (g == whole) return true;
@@ -50,6 +56,35 @@ TEST_F(TaskPicture, ThePupilStandsWholeInEveryLevelsTaskPicture) {
                 ADD_FAILURE() << hit.gameObject->path() << " stands in front of it";
             }
         }
+    }
+}
+
+TEST_F(TaskPicture, ATabletCutsNoOneThatAWideScreenShowsWhole) {
+    const struct {
+        int quest;
+        double afterOk;
+    } moments[] = {{0, 10.5}, {1, 0.5}, {2, 8.5}, {3, 12.5}, {4, 11}, {5, 12.5}, {6, 7.5}, {7, 5}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(fmt::format("quest {}", m.quest));
+        toTaskMoment(m.quest, m.afterOk);
+        Camera* cam = at("MainCamera")->getComponent<Camera>();
+        ASSERT_NE(cam, nullptr);
+        std::vector<GameObject*> people;
+        engine->activeScene()->forEachObject([&](GameObject* g) {
+            if (g->getComponent<CharacterModel>() && g->activeInHierarchy() && g->findChild("Model")) people.push_back(g);
+        });
+        ASSERT_FALSE(people.empty());
+        std::vector<GameObject*> whole;
+        for (GameObject* p : people)
+            if (inside(screenOutline(*cam, *p), {1280, 720})) whole.push_back(p);
+        EXPECT_FALSE(whole.empty());
+        for (Vec2 s : {Vec2(1024, 768), Vec2(2048, 1536)}) {
+            SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
+            engine->input().setScreenSize(s);
+            step(1);
+            for (GameObject* p : whole) EXPECT_TRUE(inside(screenOutline(*cam, *p), s)) << p->path() << " is cut";
+        }
+        engine->input().setScreenSize({1280, 720});
     }
 }
 
