@@ -88,5 +88,36 @@ TEST_F(TaskPicture, ATabletCutsNoOneThatAWideScreenShowsWhole) {
     }
 }
 
+TEST_F(TaskPicture, ATabletCutsNoOneThatAWideScreenShowsWholeInTheOpeningShots) {
+    for (int q = 0; q <= 7; ++q) {
+        SCOPED_TRACE(fmt::format("quest {}", q));
+        engine->input().setScreenSize({1280, 720});
+        startLevel(q);
+        int looked = 0;
+        for (int i = 0; i < 30 && !shown("Panels/InfoBox"); ++i) {
+            seconds(0.5);
+            Camera* cam = Camera::drawing(*engine);
+            ASSERT_NE(cam, nullptr);
+            std::vector<GameObject*> whole;
+            engine->activeScene()->forEachObject([&](GameObject* g) {
+                if (g->getComponent<CharacterModel>() && g->activeInHierarchy() && g->findChild("Model") &&
+                    inside(screenOutline(*cam, *g), {1280, 720}))
+                    whole.push_back(g);
+            });
+            engine->input().setScreenSize({1024, 768});
+            step(1);
+            if (Camera::drawing(*engine) == cam) {
+                ++looked;
+                for (GameObject* p : whole)
+                    EXPECT_TRUE(inside(screenOutline(*cam, *p), {1024, 768}))
+                        << p->path() << " is cut in " << cam->gameObject().path();
+            }
+            engine->input().setScreenSize({1280, 720});
+            step(1);
+        }
+        EXPECT_GT(looked, 0);
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
