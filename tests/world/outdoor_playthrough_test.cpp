@@ -94,7 +94,7 @@ TEST(OutdoorPlaythrough, CheckingAfterTwoChairsLosesQuest4) {
     expectLost(p, 4);
 }
 
-TEST(OutdoorPlaythrough, WalkingPastTheChildrenAndAnsweringFiveWinsQuest5) {
+TEST(OutdoorPlaythrough, WalkingOutToTheChildrenAndAnsweringFiveWinsQuest5) {
     Play p = play("q5_count_win.txt", 25);
     ASSERT_FALSE(p.run.trace.empty());
     // The question opens only at the end of the counting walk.

@@ -119,5 +119,40 @@ TEST_F(TaskPicture, ATabletCutsNoOneThatAWideScreenShowsWholeInTheOpeningShots) 
     }
 }
 
+TEST_F(TaskPicture, TheCountQuestionOpensWithEveryChildInViewAboveIt) {
+    // Quest 5 as its winning script walks it (a turn round, then out toward the counting
+    // walk's end marker, a little to the side of the middle), to where the question opens
+    // (and a player's joystick goes).
+    toTaskMoment(5, 12.5);
+    GameObject* pupil = at("Pupil");
+    ASSERT_NE(pupil, nullptr);
+    auto hold = [&](const char* key, double s) {
+        engine->input().injectKey(key, true);
+        seconds(s);
+        engine->input().injectKey(key, false);
+    };
+    hold("s", 0.235);
+    seconds(1.265);
+    engine->input().injectKey("w", true);
+    for (int i = 0; i < 80 && !shown("HUD/CountQuestion"); ++i) seconds(0.05);
+    engine->input().injectKey("w", false);
+    ASSERT_TRUE(shown("HUD/CountQuestion")) << "the walk reached the marker; the pupil is at "
+                                            << fmt::format("{}", pupil->transform().position().z);
+    seconds(1.0);  // the follow camera settles behind the pupil
+    Camera* cam = at("MainCamera")->getComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    const Rect question = at("HUD/CountQuestion")->getComponent<RectTransform>()->screenRect();
+    GameObject* children = at("Level/Zones/Zone5/Children");
+    ASSERT_NE(children, nullptr);
+    const Transform& row = children->transform();
+    ASSERT_EQ(row.childCount(), 5);
+    for (int i = 0; i < row.childCount(); ++i) {
+        GameObject* child = &row.child(i)->gameObject();
+        const Rect r = screenOutline(*cam, *child);
+        EXPECT_TRUE(inside(r, {1280, 720})) << child->path() << " is not all in view: a child counts what it sees";
+        EXPECT_FALSE(overlap(r, question)) << child->path() << " is behind the question";
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
