@@ -27,6 +27,8 @@ std::string usageText() {
            "  --seconds S         stop after S seconds of unscaled time\n"
            "  --script FILE       input script of timed actions (see docs/automation.md)\n"
            "  --trace FILE        write a JSON-lines trace of the run\n"
+           "  --size WxH          the window's size in pixels (default 1280x720; a 4:3\n"
+           "                      tablet: 1024x768)\n"
            "  --help              this text, and the asset folders in use\n"
            "environment: BB_ASSETS=DIR reads the game's assets (scenes, prefabs, data) from DIR\n";
 }
@@ -106,6 +108,15 @@ std::string parseCommandLine(const std::vector<std::string>& args, RunOptions& o
         } else if (a == "--seconds") {
             if (!(e = value(v)).empty()) return e;
             if (!parseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) return "--seconds needs seconds from 0 to 1000000, got \"" + v + "\"";
+        } else if (a == "--size") {
+            if (!(e = value(v)).empty()) return e;
+            const size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 320 ||
+                h < 240 || w > 7680 || h > 4320)
+                return "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"" + v + "\"";
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else {
             return "unknown option \"" + a + "\"";
         }

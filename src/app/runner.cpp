@@ -151,6 +151,8 @@ int runGame(const RunOptions& o) {
     Engine engine(cfg);
     PlatformOptions po;
     po.headless = o.headless;
+    po.width = o.width;
+    po.height = o.height;
     installPlatformModules(engine, po);
     RunAutomation automation(engine);
     if (const std::string& why = engine.settings().unusableReason(); !why.empty()) {

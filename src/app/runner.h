@@ -19,6 +19,8 @@ struct RunOptions {
     double seconds = -1;   // stop after this much unscaled time
     std::string script;
     std::string trace;
+    int width = 1280;      // the window (and a headless run's frames), in pixels
+    int height = 720;
 };
 
 // Exit codes.

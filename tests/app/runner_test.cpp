@@ -40,6 +40,15 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
         {{"--seconds", "1e400"}, "--seconds needs seconds from 0 to 1000000, got \"1e400\""},
         {{"--seconds", "5e-324"}, ""},
         {{"--frames", "99999999999999999999"}, "--frames needs a whole number of 0 or more, got \"99999999999999999999\""},
+        {{"--size", "1024x768"}, ""},
+        {{"--size", "320x240"}, ""},
+        {{"--size", "1024"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"1024\""},
+        {{"--size", "1024x"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"1024x\""},
+        {{"--size", "0x0"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"0x0\""},
+        {{"--size", "-1024x768"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"-1024x768\""},
+        {{"--size", "100000x768"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"100000x768\""},
+        {{"--size", "1024x768x2"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, got \"1024x768x2\""},
+        {{"--size"}, "--size needs a value"},
     };
     for (const auto& c : cases) {
         RunOptions o;
@@ -50,6 +59,11 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    ASSERT_EQ(parseCommandLine({"--size", "1024x768"}, o), "");
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 768);
 }
 
 struct ScriptCase {

@@ -56,8 +56,9 @@ TEST_F(CrowdLooks, TheFrontEndsOwnPupilWearsTheChosenLookAndNoOneElseDoes) {
                 if (std::find(sc.me.begin(), sc.me.end(), path) != sc.me.end()) EXPECT_EQ(look, chosen) << path;
                 else mine += look == chosen;
                 const Color shirt = pupilLook(look).shirt;
-                if (sc.allApart)
+                if (sc.allApart) {
                     for (const auto& [other, seen] : shirts) EXPECT_FALSE(seen == shirt) << path << " dressed as " << other;
+                }
                 shirts.emplace_back(path, shirt);
             }
             EXPECT_EQ(mine, 0) << "a second pupil in the chosen look";
