@@ -2,8 +2,10 @@
 // small scenes built in the test.
 #pragma once
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ads/BannerAdsManager.h"
 #include "ads/LocalAds.h"
@@ -15,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/settings.h"
+#include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
 
 namespace bb::test {
@@ -47,6 +50,38 @@ inline Rect screenOutline(const Camera& cam, GameObject& g) {
 
 inline bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+struct DrawnWidget {
+    std::string path;
+    Rect r;
+};
+
+// The widgets drawn straight on each enabled canvas of the active scene (their children
+// lie inside them; a row or group that draws nothing itself stands for its widgets),
+// leaving out full-screen covers and modal panels, which are meant to cover, and what is
+// folded away (a panel's hidden clip scales it to nothing). Lay the UI out first.
+inline std::vector<DrawnWidget> drawnWidgets(Engine& engine) {
+    std::vector<DrawnWidget> out;
+    std::function<void(GameObject*)> visit = [&](GameObject* w) {
+        if (!w->activeInHierarchy() || w->getComponent<Modal>() || w->transform().localScale().x < 0.01f) return;
+        auto* rt = w->getComponent<RectTransform>();
+        if (!rt) return;
+        auto* g = w->getComponent<Graphic>();
+        if (!g) {
+            for (GameObject* child : w->children()) visit(child);
+            return;
+        }
+        if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) return;
+        if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) return;
+        out.push_back({w->path(), rt->screenRect()});
+    };
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        GameObject& root = c->gameObject();
+        if (root.scene() != engine.activeScene() || !root.activeInHierarchy()) continue;
+        for (GameObject* w : root.children()) visit(w);
+    }
+    return out;
 }
 
 class FrontendTest : public EngineTest {

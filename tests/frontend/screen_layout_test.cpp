@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include <fmt/format.h>
 
@@ -26,48 +25,22 @@ protected:
         ui = engine->addModule(std::make_unique<UiModule>());
     }
 
-    // The widgets drawn straight on each enabled canvas (their children lie inside them),
-    // leaving out full-screen covers and modal panels, which are meant to cover.
+    // No widget drawn on the screen's canvases (drawnWidgets) overlaps another or leaves
+    // the screen, at each screen shape.
     void expectNothingOverlaps() {
         for (Vec2 s : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2340, 1080)}) {
             SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
             engine->input().setScreenSize(s);
             step(1);
             ui->layoutNow(*engine);
-            struct Box {
-                std::string path;
-                Rect r;
-            };
-            std::vector<Box> boxes;
-            // A row or group that draws nothing itself stands for its widgets.
-            std::function<void(GameObject*)> visit = [&](GameObject* w) {
-                if (!w->activeInHierarchy() || w->getComponent<Modal>()) return;
-                auto* rt = w->getComponent<RectTransform>();
-                if (!rt) return;
-                auto* g = w->getComponent<Graphic>();
-                if (!g) {
-                    for (GameObject* child : w->children()) visit(child);
-                    return;
-                }
-                if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) return;
-                if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) return;
-                boxes.push_back({w->path(), rt->screenRect()});
-            };
-            for (Canvas* c : Canvas::enabledCanvases()) {
-                GameObject& root = c->gameObject();
-                if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
-                for (GameObject* w : root.children()) visit(w);
-            }
+            const std::vector<DrawnWidget> boxes = drawnWidgets(*engine);
             EXPECT_GE(boxes.size(), 1u);
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const Rect& a = boxes[i].r;
                 EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= s.x + 0.5f && a.y + a.height <= s.y + 0.5f)
                     << boxes[i].path << " leaves the screen";
-                for (size_t j = i + 1; j < boxes.size(); ++j) {
-                    const Rect& b = boxes[j].r;
-                    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
-                        << boxes[i].path << " overlaps " << boxes[j].path;
-                }
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(overlap(a, boxes[j].r)) << boxes[i].path << " overlaps " << boxes[j].path;
             }
         }
     }

@@ -19,6 +19,7 @@
 #include "levelplay/Quests.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/settings.h"
 #include "platform/time.h"
 #include "platform/ui/widgets.h"
@@ -139,6 +140,14 @@ protected:
     SpyAds* ads = nullptr;
     SpyBanner* banner = nullptr;
     SpyVideo* video = nullptr;
+};
+
+// A level whose bodies and colliders are live: the pupil stops at walls and people, and
+// rays and triggers meet them.
+class PhysicalLevelTest : public LevelTest {
+protected:
+    PhysicalLevelTest() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
+    PhysicsWorld* physics = nullptr;
 };
 
 }  // namespace bb::test

@@ -3,16 +3,11 @@
 #include <fmt/format.h>
 
 #include "levelplay/level_fixture.h"
-#include "platform/physics/physics_world.h"
 
 namespace bb::test {
 namespace {
 
-class ClassroomWalls : public LevelTest {
-protected:
-    ClassroomWalls() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
-    PhysicsWorld* physics = nullptr;
-};
+using ClassroomWalls = PhysicalLevelTest;
 
 TEST_F(ClassroomWalls, TheBackWallStopsThePupilExceptAtTheWayOutToTheYard) {
     startLevel(4);

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "frontend/frontend_fixture.h"
 #include "levelplay/level_fixture.h"
 #include "activities/ChemistryPracticle.h"
 #include "cutscenes/TaskHint.h"
@@ -21,40 +22,6 @@ namespace {
 class LevelHudLayout : public LevelTest {
 protected:
     LevelHudLayout() { ui = engine->addModule(std::make_unique<UiModule>()); }
-
-    struct Box {
-        std::string path;
-        Rect r;
-    };
-    // The widgets drawn straight on each canvas (their children lie inside them),
-    // leaving out full-screen covers and modal panels, which are meant to cover.
-    std::vector<Box> widgets() {
-        std::vector<Box> out;
-        // A row or group that draws nothing itself stands for its widgets.
-        std::function<void(GameObject*)> visit = [&](GameObject* w) {
-            // Folded away (a panel's hidden clip scales it to nothing) or modal.
-            if (!w->activeInHierarchy() || w->getComponent<Modal>() || w->transform().localScale().x < 0.01f) return;
-            auto* rt = w->getComponent<RectTransform>();
-            if (!rt) return;
-            auto* g = w->getComponent<Graphic>();
-            if (!g) {
-                for (GameObject* child : w->children()) visit(child);
-                return;
-            }
-            if (!g->isActiveAndEnabled() || g->color.a * g->alpha() < 0.05f) return;
-            if (rt->anchorMin == Vec2(0, 0) && rt->anchorMax == Vec2(1, 1)) return;
-            out.push_back({w->path(), rt->screenRect()});
-        };
-        for (Canvas* c : Canvas::enabledCanvases()) {
-            GameObject& root = c->gameObject();
-            if (root.scene() != engine->activeScene() || !root.activeInHierarchy()) continue;
-            for (GameObject* w : root.children()) visit(w);
-        }
-        return out;
-    }
-    static bool overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
 
     UiModule* ui = nullptr;
 };
@@ -91,7 +58,7 @@ TEST_F(LevelHudLayout, NothingOverlapsAtAnyLevelsTaskMomentOnWideAndSquarerScree
             SCOPED_TRACE(fmt::format("{} x {}", s.x, s.y));
             engine->input().setScreenSize(s);
             ui->layoutNow(*engine);
-            std::vector<Box> boxes = widgets();
+            std::vector<DrawnWidget> boxes = drawnWidgets(*engine);
             EXPECT_GE(boxes.size(), 3u);
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const Rect& r = boxes[i].r;
@@ -124,11 +91,11 @@ TEST_F(LevelHudLayout, TheNotifierLiesOverNothingWheneverItShowsFromOkToTheTask)
                 SCOPED_TRACE(fmt::format("{:.2f} s after OK, {} x {}", t + 0.25, s.x, s.y));
                 engine->input().setScreenSize(s);
                 ui->layoutNow(*engine);
-                std::vector<Box> boxes = widgets();
-                auto strip = std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.path == "HUD/Notifier"; });
+                std::vector<DrawnWidget> boxes = drawnWidgets(*engine);
+                auto strip = std::find_if(boxes.begin(), boxes.end(), [](const DrawnWidget& b) { return b.path == "HUD/Notifier"; });
                 ASSERT_NE(strip, boxes.end());
                 const std::string line = textOf("HUD/Notifier");
-                for (const Box& b : boxes) {
+                for (const DrawnWidget& b : boxes) {
                     if (b.path != strip->path) {
                         EXPECT_FALSE(overlap(strip->r, b.r)) << "\"" << line << "\" over " << b.path;
                     }

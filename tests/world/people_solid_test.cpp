@@ -10,11 +10,8 @@
 namespace bb::test {
 namespace {
 
-class PeopleSolid : public LevelTest {
+class PeopleSolid : public PhysicalLevelTest {
 protected:
-    PeopleSolid() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
-    PhysicsWorld* physics = nullptr;
-
     // The people shown in quest q, the racers (who have their own bodies) left out.
     std::vector<GameObject*> peopleOf(int q) {
         std::vector<GameObject*> out;

@@ -12,11 +12,8 @@
 namespace bb::test {
 namespace {
 
-class TaskPicture : public LevelTest {
+class TaskPicture : public PhysicalLevelTest {
 protected:
-    TaskPicture() { physics = engine->addModule(std::make_unique<PhysicsWorld>()); }
-    PhysicsWorld* physics = nullptr;
-
     static bool inside(const Rect& r, Vec2 screen) {
         return r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y;
     }
